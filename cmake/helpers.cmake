@@ -1,0 +1,46 @@
+# Shared build helpers.
+
+# cv_assemble(<target> SOURCE <file.asm> OUTPUT <binary> [PAD <bytes>] [INCLUDES dir...])
+# Assembles one of our Z80 programs with z80asm at build time. With PAD the
+# binary is padded with 0xFF to that size (a ROM image).
+function(cv_assemble target)
+  cmake_parse_arguments(A "" "SOURCE;OUTPUT;PAD" "INCLUDES;DEPENDS" ${ARGN})
+  get_filename_component(src ${A_SOURCE} ABSOLUTE)
+  get_filename_component(srcdir ${src} DIRECTORY)
+  set(incs -I ${srcdir})
+  foreach(d ${A_INCLUDES})
+    list(APPEND incs -I ${d})
+  endforeach()
+  set(pad_cmd "")
+  if(A_PAD)
+    set(pad_cmd COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/pad_file.sh ${A_OUTPUT} ${A_PAD})
+  endif()
+  file(GLOB incfiles ${srcdir}/*.inc ${srcdir}/*.asm)
+  add_custom_command(
+    OUTPUT ${A_OUTPUT}
+    COMMAND ${Z80ASM} ${incs} -o ${A_OUTPUT} ${src}
+    ${pad_cmd}
+    DEPENDS ${src} ${incfiles} ${A_DEPENDS}
+    COMMENT "Assembling ${A_SOURCE}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${A_OUTPUT})
+endfunction()
+
+# cv_add_gtest(<name> SOURCES ... LIBS ... [ENV VAR=VALUE...])
+# One test program; its GoogleTest cases are registered with CTest.
+function(cv_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    CV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    CV_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    CV_DATA_DIR="${CV_DATA_DIR}")
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${T_ENV}")
+endfunction()
