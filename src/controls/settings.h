@@ -25,3 +25,18 @@ struct Settings {
   int32_t skip_max_frame;     // "zub_skip_max_frame"
   int32_t skip_countdown;     // frames left to skip
 };
+
+// Defaults of every field except vsync and skip_max_frame, NTSC timing,
+// and the device clock back to 336 MHz when another was applied.
+void reset_settings();
+// Hands mhz to the device layer when it differs from the clock last applied.
+void apply_clock(int32_t mhz);
+// Sets the machine's timing pair for NTSC (non-zero) or PAL and stores the
+// choice (1 or 0) in the ntsc setting.
+void set_video_standard(int ntsc);
+// Reads a settings file; 0 in every case (a missing file changes nothing).
+int load_settings(const char* path);
+// 0 on success, 1 when the file cannot be written.
+int save_settings(const char* path);
+int load_game_settings();
+int save_game_settings();
