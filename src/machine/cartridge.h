@@ -1,0 +1,34 @@
+// BIOS and cartridge loading: plain image files and ".zip" archives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kBiosSize = 0x2000;
+constexpr int kCartridgeMax = 0x8000;
+constexpr int kCartridgeMin = 4096;
+
+// Reads the 8 KB BIOS to 0x0000. Success flag: 1 loaded, 0 failed (missing
+// or shorter than 8192 bytes).
+int load_bios(const char* path);
+
+// Raw cartridge image to 0x8000 (signature checked, at least 4096 bytes, at
+// most 32 KB used). Success flag: 1 loaded, 0 failed.
+int load_cartridge_file(const char* path);
+
+// The whole load: current game, image, machine reset, per-game files.
+// Returns 0 on success, 1 on failure.
+int load_cartridge(const char* path, int from_archive);
+
+// Name of the first entry of the archive whose name contains one of the
+// '.'-separated fragments of pattern (any case), or nullptr. The name lives
+// in a static buffer until the next search. Retries with ".zip" appended.
+const char* find_archive_entry(const char* archive, const char* pattern);
+
+// Reads an entry into a malloc'd buffer (the caller frees it) and stores its
+// size. Reading stops once more bytes than a cartridge can use have
+// arrived, so *size is at most kArchiveReadLimit. nullptr when the archive
+// or entry cannot be opened, the entry is a directory, or its data is
+// damaged (read error or checksum mismatch).
+constexpr size_t kArchiveReadLimit = kCartridgeMax + 1;
+uint8_t* read_archive_entry(const char* archive, const char* entry, size_t* size);

@@ -1,0 +1,40 @@
+// TMS9918 line renderer: draws one display line into the frame buffer of
+// palette indices, border included, sprites over it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kFrameWidth = 272, kFrameHeight = 208;
+constexpr int kBorder = 8;
+
+// 272 x 208 palette indices; the 256 x 192 display sits at (8, 8).
+extern uint8_t* frame_buffer;
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The 16 video-chip colours (index 0, transparent, drawn as black).
+inline constexpr Rgb tms_palette[16] = {
+    {0, 0, 0},       {0, 0, 0},       {32, 192, 32},   {96, 224, 96},
+    {32, 32, 224},   {64, 96, 224},   {160, 32, 32},   {64, 192, 224},
+    {224, 32, 32},   {224, 96, 96},   {192, 192, 32},  {192, 192, 128},
+    {32, 128, 32},   {192, 64, 160},  {160, 160, 160}, {224, 224, 224}};
+
+// Every colour goes through this table; entry 0 is rewritten per line to
+// the backdrop (or to entry 16, which holds 0, when the backdrop is 0).
+extern uint8_t colour_map[17];
+
+// Builds the colour table and allocates the frame buffer (cleared to 0).
+bool init_renderer();
+void free_renderer();
+
+void render_line_text(int y);
+void render_line_graphics1(int y);
+void render_line_graphics2(int y);
+void render_line_multicolour(int y);
+void render_sprites(int y);
+
+// 64-bit FNV-1a of the frame buffer: the picture's fingerprint in the
+// headless runner and the golden-frame tests.
+uint64_t frame_hash();

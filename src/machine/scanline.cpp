@@ -1,0 +1,47 @@
+// Scanline loop: the processor's slice-end callback.
+//
+// Slices 0-191 are the visible lines: each is drawn by the current mode's
+// renderer when its slice ends. The 193rd slice end is the frame end: input,
+// sound hand-over, presentation, frame flag, sprite collisions and the
+// frame interrupt (a non-maskable interrupt on this console), then the
+// vertical-blanking slice runs.
+#include "machine/scanline.h"
+
+#include "machine/machine_hooks.h"
+#include "machine/psg.h"
+#include "machine/vdp.h"
+#include "z80/z80.h"
+
+uint8_t line_counter = 0;
+int32_t line_period = 233;
+int32_t frame_period = 59666;
+bool machine_stop = false;
+
+void set_video_timing(int ntsc) {
+  if (ntsc) {
+    line_period = 233;
+    frame_period = 59666;
+  } else {
+    line_period = 280;
+    frame_period = 71600;
+  }
+}
+
+uint16_t z80_slice_end() {
+  line_counter = line_counter >= kVisibleLines ? 0 : static_cast<uint8_t>(line_counter + 1);
+  if (line_counter < kVisibleLines) {
+    vdp_modes[vdp.mode].render_line(line_counter);
+    z80.period = line_period;
+    return 0xFFFF;
+  }
+
+  z80.period = frame_period - kVisibleLines * line_period;
+  if (machine_hooks.frame_input) machine_hooks.frame_input();
+  psg_sync(2);
+  if (machine_hooks.frame_present) machine_hooks.frame_present();
+  vdp.status = static_cast<uint8_t>((vdp.status & 0x5F) | 0x80);
+  if (vdp.mode != kModeText) sprite_collision_pass();
+  if (machine_stop) return 0xFFFE;
+  if (vdp.latch == 1 && (vdp.regs[1] & 0x20)) return 0x66;
+  return 0xFFFF;
+}

@@ -1,0 +1,49 @@
+// TMS9918 video chip programming model: control-word protocol, VRAM access
+// with auto-increment, the eight write-only registers, the screen-mode
+// table and the status register.
+#pragma once
+
+#include <cstdint>
+
+struct VdpState {
+  uint8_t* vram;              // 16 KB, allocated with the address space
+  uint8_t regs[8];            // last value written (register 6 masked)
+  uint8_t status;             // bit 7 frame, bit 5 collision, bits 0-4 = 31
+  uint8_t latch;              // 1: next control byte is a first byte
+  uint8_t latched_byte;       // first byte of a half-written control word
+  uint16_t read_address;      // 14-bit, data-port reads
+  uint16_t write_address;     // 14-bit, data-port writes
+  uint8_t mode;               // 0 text, 1 Graphics I, 2 Graphics II, 3 multicolour
+  uint16_t name_base;
+  uint16_t colour_base;
+  uint16_t pattern_base;
+  uint16_t sprite_attr_base;
+  uint16_t sprite_pattern_base;
+  uint8_t text_colour;        // register 7 high nibble
+  uint8_t backdrop;           // register 7 low nibble
+};
+
+extern VdpState vdp;
+
+constexpr uint8_t kModeText = 0;
+constexpr uint8_t kModeGraphics1 = 1;
+constexpr uint8_t kModeGraphics2 = 2;
+constexpr uint8_t kModeMulticolour = 3;
+
+// One row per screen mode: its line renderer and the masks the base-address
+// registers 2 to 5 go through in that mode.
+struct VdpModeRow {
+  void (*render_line)(int y);
+  uint8_t name_mask;
+  uint8_t colour_mask;
+  uint8_t pattern_mask;
+  uint8_t sprite_attr_mask;
+};
+extern const VdpModeRow vdp_modes[4];
+
+void vdp_write_control(uint8_t value);
+void vdp_write_data(uint8_t value);
+uint8_t vdp_read_status();
+uint8_t vdp_read_data();
+void vdp_write_register(int n, uint8_t value);
+void vdp_reset();
