@@ -1,12 +1,165 @@
-// Placeholder until the sound chip model lands.
+// SN76489 sound chip model.
+//
+// Three square-wave tone channels (0-2) and one noise channel (3), programmed
+// by single bytes that the processor writes to ports 0xE0-0xFF (psg_write
+// from z80_out). The model keeps a frequency value and a volume per channel
+// and reports changes to the audio output through the change callback
+// (set_channel); it produces no samples itself. The machine runs it in
+// collecting mode: changes are gathered during a frame and handed over at the
+// frame end (psg_sync(2)), so a channel written several times in one frame is
+// reported once with its last values.
+//
+// Known deviations from the hardware: volumes are linear ((15 - a) * 16)
+// instead of 2 dB steps; white and periodic noise are the same noise; the
+// frequency value 131072 / (N + 1) is this model's own unit (see audio.h for
+// how it becomes a pitch) and tones above the audible limit are silenced.
+// Reset leaves the noise channel silent with rate 0 recorded; a noise
+// control byte that selects rate 0 right after reset still sets the rate-0
+// value (see write_noise_control).
 #include "machine/psg.h"
+
+#include "machine/audio.h"
 
 PsgState psg;
 
-void psg_write(uint8_t) {}
-void psg_sync(int) {}
-void psg_reset(PsgChangeCallback on_change) { psg = PsgState{}; psg.on_change = on_change; }
-void psg_serialise(const PsgState&, uint8_t out[kPsgStateSize]) {
-  for (int i = 0; i < kPsgStateSize; ++i) out[i] = 0;
+namespace {
+
+// Noise rates 0-2 as frequency values; rate 3 follows tone channel 2.
+constexpr int32_t kNoiseRateValue[3] = {20000, 10000, 5000};
+
+void report(int channel) {
+  if (psg.deferred == 0) {
+    if (psg.on_change) psg.on_change(channel, psg.freq[channel], psg.volume[channel]);
+  } else {
+    psg.changed = static_cast<uint8_t>(psg.changed | (1u << channel));
+  }
 }
-void psg_deserialise(const uint8_t[kPsgStateSize], PsgState&) {}
+
+void write_volume(uint8_t v) {
+  const int channel = (v - 0x90) >> 5;
+  const int32_t volume = ((~v) & 0x0F) * 16;
+  if (volume == psg.volume[channel]) return;
+  psg.volume[channel] = volume;
+  report(channel);
+}
+
+void write_noise_control(uint8_t v) {
+  const int rate = v & 3;  // bit 2 (white/periodic) is not modelled
+  const int32_t value = rate == 3 ? psg.freq[2] : kNoiseRateValue[rate];
+  // Nothing changes when the rate is already current and the channel already
+  // holds its value. Comparing the value as well as the rate matters only
+  // right after reset, where rate 0 is recorded but the channel is silent:
+  // a game that selects rate 0 first must still hear its noise.
+  if (rate == psg.noise_mode && value == psg.freq[3]) return;
+  psg.noise_mode = static_cast<uint8_t>(rate);
+  psg.freq[3] = value;
+  report(3);
+}
+
+void write_tone_data(uint8_t v) {
+  if (psg.tone_latch == 0) return;
+  const int channel = (psg.tone_latch - 0x80) >> 5;
+  const int period = ((v & 0x3F) << 4) | (psg.tone_latch & 0x0F);
+  const int32_t f = psg_tone_value(period);
+  if (f == psg.freq[channel]) return;
+  if (channel == 2 && psg.noise_mode == 3) {
+    psg.freq[3] = f;
+    report(3);
+  }
+  psg.freq[channel] = f;
+  report(channel);
+}
+
+void put32(uint8_t* p, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  p[2] = static_cast<uint8_t>(u >> 16);
+  p[3] = static_cast<uint8_t>(u >> 24);
+}
+
+bool is_tone_latch(uint8_t v) {
+  const int kind = v & 0xF0;
+  return kind == 0x80 || kind == 0xA0 || kind == 0xC0;
+}
+
+int32_t get32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+void psg_write(uint8_t v) {
+  switch (v & 0xF0) {
+    case 0x80:
+    case 0xA0:
+    case 0xC0:
+      psg.tone_latch = v;
+      break;
+    case 0x90:
+    case 0xB0:
+    case 0xD0:
+    case 0xF0:
+      write_volume(v);
+      break;
+    case 0xE0:
+      write_noise_control(v);
+      break;
+    default:  // bit 7 clear: data byte for the last latched tone channel
+      write_tone_data(v);
+      break;
+  }
+}
+
+void psg_sync(int mode) {
+  if (psg.deferred != 0) {
+    for (int channel = 0; channel < 4; ++channel) {
+      if ((psg.changed & (1u << channel)) && psg.on_change)
+        psg.on_change(channel, psg.freq[channel], psg.volume[channel]);
+    }
+  }
+  psg.changed = 0;
+  if (mode != 2) psg.deferred = mode;
+}
+
+void psg_reset(PsgChangeCallback on_change) {
+  psg.on_change = on_change;
+  for (int i = 0; i < 4; ++i) {
+    psg.freq[i] = 0;
+    psg.volume[i] = 0;
+  }
+  psg.deferred = 0;
+  psg.changed = 0;
+  psg.tone_latch = 0;
+  psg.noise_mode = 0;
+  reset_audio_channels();
+}
+
+// Image layout: 0 reserved word, 4 freq[4], 20 volume[4], 36 deferred,
+// 40 noise_mode, 41 tone_latch, 42 changed, 43 reserved byte, 44 callback
+// reference (always written as 0: a pointer means nothing in a file).
+void psg_serialise(const PsgState& s, uint8_t out[kPsgStateSize]) {
+  put32(out + 0, s.reserved0);
+  for (int i = 0; i < 4; ++i) put32(out + 4 + 4 * i, s.freq[i]);
+  for (int i = 0; i < 4; ++i) put32(out + 20 + 4 * i, s.volume[i]);
+  put32(out + 36, s.deferred);
+  out[40] = s.noise_mode;
+  out[41] = s.tone_latch;
+  out[42] = s.changed;
+  out[43] = s.reserved43;
+  put32(out + 44, 0);
+}
+
+// The reserved fields and the callback reference carry nothing and are not
+// read back; the callback stays the one the record already holds. A latch
+// byte that is not a tone latch (a damaged file) reads as no latch, since the
+// data byte takes its channel number from it.
+void psg_deserialise(const uint8_t in[kPsgStateSize], PsgState& s) {
+  for (int i = 0; i < 4; ++i) s.freq[i] = get32(in + 4 + 4 * i);
+  for (int i = 0; i < 4; ++i) s.volume[i] = get32(in + 20 + 4 * i);
+  s.deferred = get32(in + 36);
+  s.noise_mode = in[40];
+  s.tone_latch = is_tone_latch(in[41]) ? in[41] : 0;
+  s.changed = in[42];
+}

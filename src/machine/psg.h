@@ -6,6 +6,9 @@
 
 using PsgChangeCallback = void (*)(int channel, int freq, int volume);
 
+// Save states keep this record as a 48-byte image (psg_serialise); the
+// in-memory layout is free to differ, since the callback pointer is 4 bytes
+// on the handheld and 8 on a desktop.
 struct PsgState {
   int32_t reserved0;
   int32_t freq[4];        // 0-2 tone, 3 noise; 0 = silent
@@ -19,6 +22,14 @@ struct PsgState {
 };
 
 constexpr int kPsgStateSize = 48;  // size in save states
+
+// Frequency value of a tone with 10-bit period n: 131072 / (n + 1), and 0
+// (silence) above this limit, which silences periods 0 to 7.
+constexpr int kPsgToneLimit = 15000;
+constexpr int psg_tone_value(int period) {
+  const int f = 131072 / (period + 1);
+  return f > kPsgToneLimit ? 0 : f;
+}
 
 extern PsgState psg;
 
