@@ -1,11 +1,107 @@
+// Reading and writing the key=value configuration files.
 #include "controls/config_file.h"
 
-bool read_config_file(const char*, ConfigEntryFn, void*) { return false; }
-int32_t config_value(std::string_view) { return 0; }
-bool config_key_equals(std::string_view, std::string_view, std::string_view) { return false; }
-ConfigWriter::ConfigWriter(const char* path) : path_(path) {}
-ConfigWriter::~ConfigWriter() {}
-void ConfigWriter::line(std::string_view, int32_t) {}
-int ConfigWriter::finish() { return 1; }
-bool game_file_path(char*, const char*, const char*) { return false; }
-bool file_exists(const char*) { return false; }
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_state.h"
+
+namespace {
+
+constexpr int kLineChars = 511;
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+
+// Reads the next line into buf (at most kLineChars characters kept, the rest
+// of a longer line consumed and dropped). False at the end of the file.
+bool read_line(FILE* f, char (&buf)[kLineChars + 1]) {
+  if (!std::fgets(buf, sizeof buf, f)) return false;
+  size_t len = std::strlen(buf);
+  if (len > 0 && buf[len - 1] != '\n') {
+    // Over-long line: skip to its end so that its tail is not taken for a
+    // line of its own.
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') {
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context) {
+  FILE* raw = std::fopen(path, "r");
+  if (!raw) return false;
+  std::unique_ptr<FILE, FileCloser> file(raw);
+  char buf[kLineChars + 1];
+  while (read_line(raw, buf)) {
+    buf[std::strcspn(buf, "\n")] = '\0';
+    buf[std::strcspn(buf, "\r")] = '\0';
+    if (buf[0] == '#') continue;
+    char* eq = std::strchr(buf, '=');
+    if (!eq) continue;
+    on_entry(context, std::string_view(buf, static_cast<size_t>(eq - buf)), config_value(eq + 1));
+  }
+  return true;
+}
+
+int32_t config_value(std::string_view text) {
+  char buf[kLineChars + 1];
+  size_t n = text.size() < kLineChars ? text.size() : kLineChars;
+  std::memcpy(buf, text.data(), n);
+  buf[n] = '\0';
+  long v = std::strtol(buf, nullptr, 10);
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+
+bool config_key_equals(std::string_view key, std::string_view prefix, std::string_view name) {
+  if (key.size() != prefix.size() + name.size()) return false;
+  return strncasecmp(key.data(), prefix.data(), prefix.size()) == 0 &&
+         strncasecmp(key.data() + prefix.size(), name.data(), name.size()) == 0;
+}
+
+ConfigWriter::ConfigWriter(const char* path) : path_(path), temp_path_(path_ + ".tmp") {
+  file_ = std::fopen(temp_path_.c_str(), "w");
+}
+
+ConfigWriter::~ConfigWriter() {
+  if (file_) {
+    std::fclose(file_);
+    std::remove(temp_path_.c_str());
+  }
+}
+
+void ConfigWriter::line(std::string_view key, int32_t value) {
+  if (!file_) return;
+  if (std::fprintf(file_, "%.*s=%d\n", static_cast<int>(key.size()), key.data(), static_cast<int>(value)) < 0)
+    failed_ = true;
+}
+
+int ConfigWriter::finish() {
+  if (!file_) return 1;
+  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok && std::rename(temp_path_.c_str(), path_.c_str()) == 0) return 0;
+  std::remove(temp_path_.c_str());
+  return 1;
+}
+
+bool game_file_path(char* out, const char* dir, const char* ext) {
+  int n = std::snprintf(out, kPathSize, "%s/%s/%s.%s", app.home_dir, dir, app.game_name, ext);
+  return n >= 0 && n < kPathSize;
+}
+
+bool file_exists(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0;
+}

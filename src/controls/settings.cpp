@@ -1,9 +1,120 @@
+// Settings: defaults, the device clock hand-over and the ".set" file.
 #include "controls/settings.h"
 
-void reset_settings() {}
-void apply_clock(int32_t) {}
-void set_video_standard(int) {}
-int load_settings(const char*) { return 0; }
-int save_settings(const char*) { return 1; }
-int load_game_settings() { return 0; }
-int save_game_settings() { return 1; }
+#include <string_view>
+
+#include "app/app_state.h"
+#include "controls/config_file.h"
+#include "controls/device.h"
+#include "machine/audio.h"
+#include "machine/scanline.h"
+
+namespace {
+
+constexpr int32_t kStandardClock = 336;
+
+// File keys in the order the reader tries them.
+struct SettingKey {
+  std::string_view key;
+  int32_t Settings::*field;
+};
+constexpr SettingKey kReadOrder[] = {
+    {"zub_cpu_clock", &Settings::cpu_clock},
+    {"cv_view_fps", &Settings::view_fps},
+    {"zub_reverse_analog", &Settings::reverse_analog},
+    {"zub_skip_max_frame", &Settings::skip_max_frame},
+    {"cv_snd_enable", &Settings::snd_enable},
+    {"cv_render_mode", &Settings::render_mode},
+    {"cv_vsync", &Settings::vsync},
+    {"cv_ntsc", &Settings::ntsc},
+    {"cv_speed_limiter", &Settings::speed_limiter},
+    {"cv_auto_fire_period", &Settings::auto_fire_period},
+};
+// And in the order the writer emits them.
+constexpr SettingKey kWriteOrder[] = {
+    {"zub_cpu_clock", &Settings::cpu_clock},
+    {"zub_reverse_analog", &Settings::reverse_analog},
+    {"zub_skip_max_frame", &Settings::skip_max_frame},
+    {"cv_view_fps", &Settings::view_fps},
+    {"cv_snd_enable", &Settings::snd_enable},
+    {"cv_render_mode", &Settings::render_mode},
+    {"cv_vsync", &Settings::vsync},
+    {"cv_ntsc", &Settings::ntsc},
+    {"cv_speed_limiter", &Settings::speed_limiter},
+    {"cv_auto_fire_period", &Settings::auto_fire_period},
+};
+
+void store_setting(void*, std::string_view key, int32_t value) {
+  for (const SettingKey& k : kReadOrder) {
+    if (config_key_equals(key, {}, k.key)) {
+      app.settings.*k.field = value;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void set_video_standard(int ntsc) {
+  app.settings.ntsc = ntsc ? 1 : 0;
+  set_video_timing(app.settings.ntsc);
+}
+
+void reset_settings() {
+  Settings& s = app.settings;
+  s.screenshot_index = 0;
+  s.cpu_clock = kStandardClock;
+  s.reverse_analog = 0;
+  s.view_fps = 0;
+  s.auto_fire = 0;
+  s.auto_fire_period = 6;
+  s.auto_fire_phase = 0;
+  s.measured_fps = 0;
+  s.active_joystick = 0;
+  s.snd_enable = 1;
+  s.render_mode = 0;
+  s.speed_limiter = 50;
+  s.skip_countdown = 0;
+  // vsync and skip_max_frame have no default and keep their values.
+  set_video_standard(1);
+  audio_set_enabled(s.snd_enable);
+  if (s.applied_clock != kStandardClock) {
+    set_cpu_clock(kStandardClock);
+    s.applied_clock = kStandardClock;
+  }
+}
+
+void apply_clock(int32_t mhz) {
+  if (mhz == app.settings.applied_clock) return;
+  // The device layer refuses clocks outside its range and keeps the one it
+  // had; the wish is recorded all the same, so it is not asked again.
+  set_cpu_clock(mhz);
+  app.settings.applied_clock = mhz;
+}
+
+int load_settings(const char* path) {
+  if (!read_config_file(path, store_setting, nullptr)) return 0;
+  set_video_standard(app.settings.ntsc);
+  audio_set_enabled(app.settings.snd_enable);
+  apply_clock(app.settings.cpu_clock);
+  return 0;
+}
+
+int save_settings(const char* path) {
+  ConfigWriter out(path);
+  if (!out.is_open()) return 1;
+  for (const SettingKey& k : kWriteOrder) out.line(k.key, app.settings.*k.field);
+  return out.finish();
+}
+
+int load_game_settings() {
+  char path[kPathSize];
+  if (!game_file_path(path, "set", "set")) return 0;
+  return load_settings(path);
+}
+
+int save_game_settings() {
+  char path[kPathSize];
+  if (!game_file_path(path, "set", "set")) return 1;
+  return save_settings(path);
+}
