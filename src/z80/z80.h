@@ -34,6 +34,11 @@ extern Z80State z80;
 void z80_reset();
 uint16_t z80_run();
 void z80_interrupt(uint16_t request);
+// Executes exactly one instruction at PC and charges its cost to `budget`,
+// without the end-of-slice test (a repeating block instruction still loops
+// until it finishes or the budget runs out). For tools and tests; the run
+// loop does the same for each instruction.
+void z80_step();
 
 // Little-endian image of the record, 52 bytes, in the offsets above.
 void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]);

@@ -1,0 +1,44 @@
+// Z80 core: the CB page (rotates and shifts including SLL, BIT, RES, SET on
+// B C D E H L (HL) A).
+#include "z80/z80_internal.h"
+
+namespace z80core {
+namespace {
+
+template <unsigned OP>
+struct CbOp {
+  static constexpr int x = OP >> 6;
+  static constexpr int y = (OP >> 3) & 7;
+  static constexpr int z = OP & 7;
+
+  static uint8_t apply(uint8_t v) {
+    if constexpr (x == 0) return rotate<y>(v);
+    else if constexpr (x == 2) return static_cast<uint8_t>(v & ~(1 << y));
+    else return static_cast<uint8_t>(v | (1 << y));
+  }
+
+  static void run() {
+    if constexpr (x == 1) {
+      if constexpr (z == 6) bit_test(y, z80_read(z80.hl));
+      else bit_test(y, get8<z, 0>());
+    } else if constexpr (z == 6) {
+      const uint16_t a = z80.hl;
+      z80_write(a, apply(z80_read(a)));
+    } else {
+      set8<z, 0>(apply(get8<z, 0>()));
+    }
+  }
+};
+
+}  // namespace
+
+const std::array<Handler, 256> cb_page =
+    page_table<CbOp, Handler>(std::make_integer_sequence<unsigned, 256>{});
+
+void enter_cb() {
+  const uint8_t op = fetch();
+  z80.budget -= cycles_cb[op];
+  cb_page[op]();
+}
+
+}  // namespace z80core

@@ -1,0 +1,135 @@
+// Z80 processor core: register record, run loop and interrupt acceptance.
+//
+// Models one Zilog Z80 whose time is counted in slices: the machine sets
+// `period` (T-states per slice), every instruction subtracts its cost from
+// `budget`, and when the budget reaches zero or below the core calls
+// z80_slice_end(), reloads the budget from `period` (an overshoot is
+// dropped) and acts on the answer: 0xFFFF nothing, 0xFFFE stop, 0x66
+// non-maskable interrupt, anything else a maskable request. Interrupts are
+// therefore taken only between slices. Memory and ports go through the
+// z80_read/z80_write/z80_in/z80_out callbacks; ports are 8-bit numbers
+// zero-extended (no high address byte).
+//
+// Known deviations from the chip: R is not counted per fetch (LD A,R derives
+// a value from the slice position instead); IFF2 is replaced by the IFF1
+// copy taken at interrupt acceptance; EI takes effect at once; interrupt
+// acceptance costs no T-states and mode 0 jumps to the request value instead
+// of executing it; undocumented flag bits 5 and 3 are kept at 0 or carried
+// over except through DAA; undocumented ED encodings and DD/FD CB forms other
+// than (IX+d) operations cost nothing. An index-prefixed opcode that runs
+// as its unprefixed instruction costs 4 plus that instruction's cost.
+#include "z80/z80_internal.h"
+
+Z80State z80;
+
+using namespace z80core;
+
+void z80_reset() {
+  z80.pc = 0;
+  z80.sp = 0xF000;
+  z80.af = z80.bc = z80.de = z80.hl = 0;
+  z80.ix = z80.iy = 0;
+  z80.af2 = z80.bc2 = z80.de2 = z80.hl2 = 0;
+  z80.iff = 0;
+  z80.i = 0;
+  z80.budget = z80.period;
+  z80.reserved40 = 0xFFFF;
+}
+
+namespace {
+
+// One opcode read, one cost lookup, one indexed dispatch.
+inline void execute_one() {
+  const uint8_t op = fetch();
+  z80.budget -= cycles_main[op];
+  main_page[op]();
+}
+
+}  // namespace
+
+void z80_step() { execute_one(); }
+
+uint16_t z80_run() {
+  for (;;) {
+    do {
+      execute_one();
+    } while (z80.budget > 0);
+    const uint16_t answer = z80_slice_end();
+    z80.budget = z80.period;
+    if (answer == 0xFFFE) return z80.pc;
+    if (answer != 0xFFFF) z80_interrupt(answer);
+  }
+}
+
+void z80_interrupt(uint16_t request) {
+  const uint8_t iff1 = z80.iff & 1;
+  if (!iff1 && request != 0x66) return;
+  z80.iff = static_cast<uint8_t>((z80.iff & 0x9E) | (iff1 << 6));
+  if (z80.iff & 0x80) {
+    ++z80.pc;
+    z80.iff = static_cast<uint8_t>(z80.iff & 0x7F);
+  }
+  push(z80.pc);
+  if (request == 0x66) {
+    z80.pc = 0x66;
+  } else if (z80.iff & 0x04) {
+    z80.pc = read16(static_cast<uint16_t>((z80.i << 8) | (request & 0xFF)));
+  } else if (z80.iff & 0x02) {
+    z80.pc = 0x38;
+  } else {
+    z80.pc = request;
+  }
+}
+
+namespace {
+
+void put16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t get32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+}  // namespace
+
+void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]) {
+  const uint16_t words[12] = {s.af, s.bc, s.de, s.hl, s.ix, s.iy,
+                              s.pc, s.sp, s.af2, s.bc2, s.de2, s.hl2};
+  for (int i = 0; i < 12; ++i) put16(out + 2 * i, words[i]);
+  out[24] = s.iff;
+  out[25] = s.i;
+  out[26] = s.r;
+  out[27] = s.reserved27;
+  put32(out + 28, static_cast<uint32_t>(s.period));
+  put32(out + 32, static_cast<uint32_t>(s.budget));
+  put32(out + 36, s.reserved36);
+  put16(out + 40, s.reserved40);
+  out[42] = s.reserved42;
+  out[43] = s.reserved43;
+  for (int i = 0; i < 8; ++i) out[44 + i] = s.reserved44[i];
+}
+
+void z80_deserialise(const uint8_t in[kZ80StateSize], Z80State& s) {
+  uint16_t* words[12] = {&s.af, &s.bc, &s.de, &s.hl, &s.ix, &s.iy,
+                         &s.pc, &s.sp, &s.af2, &s.bc2, &s.de2, &s.hl2};
+  for (int i = 0; i < 12; ++i) *words[i] = get16(in + 2 * i);
+  s.iff = in[24];
+  s.i = in[25];
+  s.r = in[26];
+  s.reserved27 = in[27];
+  s.period = static_cast<int32_t>(get32(in + 28));
+  s.budget = static_cast<int32_t>(get32(in + 32));
+  s.reserved36 = get32(in + 36);
+  s.reserved40 = get16(in + 40);
+  s.reserved42 = in[42];
+  s.reserved43 = in[43];
+  for (int i = 0; i < 8; ++i) s.reserved44[i] = in[44 + i];
+}

@@ -1,0 +1,227 @@
+// Z80 core internals shared by the page executors: register access, bus
+// helpers, flag arithmetic and the page dispatch tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "z80/z80.h"
+#include "z80/z80_tables.h"
+
+namespace z80core {
+
+using Handler = void (*)();
+using IndexCbHandler = void (*)(uint16_t address);
+
+// Dispatch tables, one handler per opcode byte.
+extern const std::array<Handler, 256> main_page;
+extern const std::array<Handler, 256> cb_page;
+extern const std::array<Handler, 256> ed_page;
+extern const std::array<Handler, 256> ix_page;
+extern const std::array<Handler, 256> iy_page;
+extern const std::array<IndexCbHandler, 256> index_cb_page;
+
+// Page entries reached from a prefix byte.
+void enter_cb();
+void enter_ed();
+void enter_ix();
+void enter_iy();
+
+// ---- bus --------------------------------------------------------------
+
+inline uint8_t fetch() { return z80_read(z80.pc++); }
+
+inline uint16_t fetch16() {
+  const uint8_t lo = fetch();
+  const uint8_t hi = fetch();
+  return static_cast<uint16_t>(lo | (hi << 8));
+}
+
+inline uint16_t read16(uint16_t a) {
+  const uint8_t lo = z80_read(a);
+  const uint8_t hi = z80_read(static_cast<uint16_t>(a + 1));
+  return static_cast<uint16_t>(lo | (hi << 8));
+}
+
+inline void write16(uint16_t a, uint16_t v) {
+  z80_write(a, static_cast<uint8_t>(v));
+  z80_write(static_cast<uint16_t>(a + 1), static_cast<uint8_t>(v >> 8));
+}
+
+inline void push(uint16_t v) {
+  --z80.sp;
+  z80_write(z80.sp, static_cast<uint8_t>(v >> 8));
+  --z80.sp;
+  z80_write(z80.sp, static_cast<uint8_t>(v));
+}
+
+inline uint16_t pop() {
+  const uint8_t lo = z80_read(z80.sp++);
+  const uint8_t hi = z80_read(z80.sp++);
+  return static_cast<uint16_t>(lo | (hi << 8));
+}
+
+// ---- registers --------------------------------------------------------
+
+inline uint8_t hi(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
+inline uint8_t lo(uint16_t w) { return static_cast<uint8_t>(w); }
+inline void set_hi(uint16_t& w, uint8_t v) { w = static_cast<uint16_t>((w & 0x00FF) | (v << 8)); }
+inline void set_lo(uint16_t& w, uint8_t v) { w = static_cast<uint16_t>((w & 0xFF00) | v); }
+
+inline uint8_t A() { return hi(z80.af); }
+inline uint8_t F() { return lo(z80.af); }
+inline void set_A(uint8_t v) { set_hi(z80.af, v); }
+inline void set_F(uint8_t v) { set_lo(z80.af, v); }
+inline void set_AF(uint8_t a, uint8_t f) { z80.af = static_cast<uint16_t>((a << 8) | f); }
+
+// The pair that HL names on a page: M = 0 HL, 1 IX, 2 IY.
+template <int M>
+inline uint16_t& hl_of() {
+  if constexpr (M == 0) return z80.hl;
+  else if constexpr (M == 1) return z80.ix;
+  else return z80.iy;
+}
+
+// 8-bit register by its operand code: B C D E H L - A (6 is memory and is
+// never passed here). On an index page H and L are IXh/IXl or IYh/IYl.
+template <int R, int M>
+inline uint8_t get8() {
+  static_assert(R != 6, "memory operand");
+  if constexpr (R == 0) return hi(z80.bc);
+  else if constexpr (R == 1) return lo(z80.bc);
+  else if constexpr (R == 2) return hi(z80.de);
+  else if constexpr (R == 3) return lo(z80.de);
+  else if constexpr (R == 4) return hi(hl_of<M>());
+  else if constexpr (R == 5) return lo(hl_of<M>());
+  else return A();
+}
+
+template <int R, int M>
+inline void set8(uint8_t v) {
+  static_assert(R != 6, "memory operand");
+  if constexpr (R == 0) set_hi(z80.bc, v);
+  else if constexpr (R == 1) set_lo(z80.bc, v);
+  else if constexpr (R == 2) set_hi(z80.de, v);
+  else if constexpr (R == 3) set_lo(z80.de, v);
+  else if constexpr (R == 4) set_hi(hl_of<M>(), v);
+  else if constexpr (R == 5) set_lo(hl_of<M>(), v);
+  else set_A(v);
+}
+
+// Address of the memory operand: (HL), or (IX+d) with d fetched now.
+template <int M>
+inline uint16_t mem_operand() {
+  if constexpr (M == 0) {
+    return z80.hl;
+  } else {
+    const int8_t d = static_cast<int8_t>(fetch());
+    return static_cast<uint16_t>(hl_of<M>() + d);
+  }
+}
+
+// Condition codes NZ Z NC C PO PE P M.
+template <int CC>
+inline bool condition() {
+  const uint8_t f = F();
+  if constexpr (CC == 0) return !(f & kFlagZ);
+  else if constexpr (CC == 1) return f & kFlagZ;
+  else if constexpr (CC == 2) return !(f & kFlagC);
+  else if constexpr (CC == 3) return f & kFlagC;
+  else if constexpr (CC == 4) return !(f & kFlagPV);
+  else if constexpr (CC == 5) return f & kFlagPV;
+  else if constexpr (CC == 6) return !(f & kFlagS);
+  else return f & kFlagS;
+}
+
+// ---- flag arithmetic --------------------------------------------------
+
+// ALU operation Y (ADD ADC SUB SBC AND XOR OR CP) of A with v.
+template <int Y>
+inline void alu(uint8_t v) {
+  const unsigned a = A();
+  if constexpr (Y == 0 || Y == 1) {
+    const unsigned c = (Y == 1) ? (F() & kFlagC) : 0;
+    const unsigned sum = a + v + c;
+    const uint8_t r = static_cast<uint8_t>(sum);
+    const uint8_t f = static_cast<uint8_t>(
+        zs_flags[r] | (sum >> 8) | ((a ^ v ^ r) & kFlagH) |
+        ((((a ^ r) & (v ^ r)) >> 5) & kFlagPV));
+    set_AF(r, f);
+  } else if constexpr (Y == 2 || Y == 3 || Y == 7) {
+    const unsigned c = (Y == 3) ? (F() & kFlagC) : 0;
+    const unsigned diff = a - v - c;
+    const uint8_t r = static_cast<uint8_t>(diff);
+    const uint8_t f = static_cast<uint8_t>(
+        kFlagN | zs_flags[r] | ((diff >> 8) & kFlagC) | ((a ^ v ^ r) & kFlagH) |
+        ((((a ^ v) & (a ^ r)) >> 5) & kFlagPV));
+    if constexpr (Y == 7) set_F(f);
+    else set_AF(r, f);
+  } else if constexpr (Y == 4) {
+    const uint8_t r = static_cast<uint8_t>(a & v);
+    set_AF(r, static_cast<uint8_t>(pzs_flags[r] | kFlagH));
+  } else if constexpr (Y == 5) {
+    const uint8_t r = static_cast<uint8_t>(a ^ v);
+    set_AF(r, pzs_flags[r]);
+  } else {
+    const uint8_t r = static_cast<uint8_t>(a | v);
+    set_AF(r, pzs_flags[r]);
+  }
+}
+
+inline uint8_t inc8(uint8_t v) {
+  const uint8_t r = static_cast<uint8_t>(v + 1);
+  set_F(static_cast<uint8_t>((F() & kFlagC) | zs_flags[r] | (r == 0x80 ? kFlagPV : 0) |
+                             ((r & 0x0F) == 0 ? kFlagH : 0)));
+  return r;
+}
+
+inline uint8_t dec8(uint8_t v) {
+  const uint8_t r = static_cast<uint8_t>(v - 1);
+  set_F(static_cast<uint8_t>((F() & kFlagC) | kFlagN | zs_flags[r] | (r == 0x7F ? kFlagPV : 0) |
+                             ((r & 0x0F) == 0x0F ? kFlagH : 0)));
+  return r;
+}
+
+// ADD HL,rr (and ADD IX,rr): S, Z, P/V, bits 5 and 3 kept.
+inline uint16_t add16(uint16_t a, uint16_t b) {
+  const unsigned r = unsigned{a} + b;
+  set_F(static_cast<uint8_t>((F() & 0xEC) | (r >> 16) | (((a ^ b ^ r) >> 8) & kFlagH)));
+  return static_cast<uint16_t>(r);
+}
+
+// Rotate or shift Y of the CB pages (RLC RRC RL RR SLA SRA SLL SRL).
+template <int Y>
+inline uint8_t rotate(uint8_t v) {
+  unsigned r, c;
+  if constexpr (Y == 0) { c = v >> 7; r = (v << 1) | c; }
+  else if constexpr (Y == 1) { c = v & 1; r = (v >> 1) | (c << 7); }
+  else if constexpr (Y == 2) { c = v >> 7; r = (v << 1) | (F() & kFlagC); }
+  else if constexpr (Y == 3) { c = v & 1; r = (v >> 1) | ((F() & kFlagC) << 7); }
+  else if constexpr (Y == 4) { c = v >> 7; r = v << 1; }
+  else if constexpr (Y == 5) { c = v & 1; r = (v >> 1) | (v & 0x80); }
+  else if constexpr (Y == 6) { c = v >> 7; r = (v << 1) | 1; }
+  else { c = v & 1; r = v >> 1; }
+  const uint8_t res = static_cast<uint8_t>(r);
+  set_F(static_cast<uint8_t>(pzs_flags[res] | c));
+  return res;
+}
+
+inline void bit_test(int b, uint8_t v) {
+  set_F(static_cast<uint8_t>((F() & 0xAD) | kFlagH | ((v >> b) & 1 ? 0 : kFlagZ)));
+}
+
+// HALT: stay on the 76 byte and end the slice.
+inline void halt() {
+  z80.iff = static_cast<uint8_t>(z80.iff | 0x80);
+  --z80.pc;
+  z80.budget = 0;
+}
+
+// Builds a 256-entry table from a template over the opcode byte.
+template <template <unsigned> class Op, typename T, unsigned... I>
+constexpr std::array<T, 256> page_table(std::integer_sequence<unsigned, I...>) {
+  return {{&Op<I>::run...}};
+}
+
+}  // namespace z80core
