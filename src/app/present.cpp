@@ -1,0 +1,150 @@
+// Frame presentation and pacing.
+//
+// Normal mode copies the 272x208 frame (border included) into the middle of
+// the screen, at (64, 16), one palette lookup per pixel straight into the
+// screen's pixel memory; the rest of the screen keeps what it had. Fit mode
+// converts into frame_surface and stretches that over the whole screen
+// (nearest neighbour, aspect ratio not kept). Pacing busy-waits on the
+// millisecond clock; a late frame starts a new schedule rather than being
+// followed by a burst of catch-up frames.
+#include "app/present.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "controls/host.h"
+#include "controls/keypad.h"
+#include "machine/render.h"
+#include "ui/draw.h"
+#include "ui/screen.h"
+#include "ui/screenshot.h"
+
+std::array<uint16_t, 16> screen_palette{};
+int screenshot_countdown = 0;
+PresentState present_state;
+
+namespace {
+
+constexpr int kCentreX = (kScreenWidth - kFrameWidth) / 2;    // 64
+constexpr int kCentreY = (kScreenHeight - kFrameHeight) / 2;  // 16
+
+// Source column and row of every screen column and row of the stretch.
+template <int Dst, int Src>
+constexpr std::array<uint16_t, Dst> stretch_map() {
+  std::array<uint16_t, Dst> m{};
+  for (int i = 0; i < Dst; ++i) m[i] = static_cast<uint16_t>(i * Src / Dst);
+  return m;
+}
+constexpr auto kStretchColumns = stretch_map<kScreenWidth, kFrameWidth>();
+constexpr auto kStretchRows = stretch_map<kScreenHeight, kFrameHeight>();
+static_assert(kStretchColumns[kScreenWidth - 1] == kFrameWidth - 1, "stretch reaches the last column");
+static_assert(kStretchRows[kScreenHeight - 1] == kFrameHeight - 1, "stretch reaches the last row");
+
+struct Locked {
+  SDL_Surface* s;
+  bool locked = false;
+  explicit Locked(SDL_Surface* surface) : s(surface) {
+    if (s != nullptr && SDL_MUSTLOCK(s)) locked = SDL_LockSurface(s) == 0;
+  }
+  ~Locked() {
+    if (locked) SDL_UnlockSurface(s);
+  }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  bool ok() const { return s != nullptr && s->pixels != nullptr && (!SDL_MUSTLOCK(s) || locked); }
+  uint16_t* row(int y) const { return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+};
+
+void convert_rows(const Locked& dst, int x0, int y0) {
+  const uint8_t* src = frame_buffer;
+  for (int r = 0; r < kFrameHeight; ++r) {
+    uint16_t* out = dst.row(y0 + r) + x0;
+    for (int c = 0; c < kFrameWidth; ++c) out[c] = screen_palette[src[c] & 15];
+    src += kFrameWidth;
+  }
+}
+
+void draw_normal() {
+  if (frame_buffer == nullptr) return;
+  Locked screen(screen_surface);
+  if (!screen.ok()) return;
+  convert_rows(screen, kCentreX, kCentreY);
+}
+
+void pace_and_count() {
+  Settings& s = app.settings;
+  uint32_t now = 0;
+  bool have_now = false;
+  // A negative limit from a settings file means no limit, like 0: its
+  // period would put the schedule out of reach and stall the program.
+  if (s.speed_limiter > 0) {
+    now = host_ticks();
+    while (now < present_state.next_frame_time) now = host_ticks();
+    uint32_t period = static_cast<uint32_t>(1000 / s.speed_limiter);
+    present_state.next_frame_time += period;
+    if (present_state.next_frame_time < now) present_state.next_frame_time = now + period;
+    have_now = true;
+  }
+  if (s.view_fps) {
+    if (!have_now) now = host_ticks();
+    present_state.fps_frames += 1;
+    if (present_state.fps_second_end < now) {
+      present_state.fps_second_end = now + 1000;
+      s.measured_fps = present_state.fps_frames;
+      present_state.fps_frames = 0;
+    }
+  }
+}
+
+}  // namespace
+
+void make_screen_palette() {
+  for (int i = 0; i < 16; ++i) screen_palette[i] = screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b);
+}
+
+void convert_frame() {
+  if (frame_buffer == nullptr) return;
+  Locked work(frame_surface);
+  if (!work.ok()) return;
+  convert_rows(work, 0, 0);
+}
+
+void stretch_frame() {
+  Locked src(frame_surface);
+  Locked dst(screen_surface);
+  if (!src.ok() || !dst.ok()) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const uint16_t* in = src.row(kStretchRows[y]);
+    uint16_t* out = dst.row(y);
+    for (int x = 0; x < kScreenWidth; ++x) out[x] = in[kStretchColumns[x]];
+  }
+}
+
+void present_frame() {
+  Settings& s = app.settings;
+  if (s.skip_max_frame != 0 && s.skip_countdown > 0) {
+    s.skip_countdown -= 1;
+  } else {
+    s.skip_countdown = s.skip_max_frame;
+    if (s.render_mode == 0) {
+      draw_normal();
+    } else {
+      convert_frame();
+      stretch_frame();
+    }
+    if (keypad_shown()) draw_keypad_overlay(-30, -65);
+    if (s.view_fps) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock), static_cast<int>(s.measured_fps));
+      draw_text_opaque(0, 0, text, 0xFFFF, 0);
+    }
+    present_screen();
+    if (screenshot_countdown != 0) {
+      screenshot_countdown -= 1;
+      if (screenshot_countdown == 0) take_screenshot();
+    }
+  }
+  pace_and_count();
+}

@@ -1,0 +1,187 @@
+// Start-up and shutdown of the program.
+//
+// A start-up failure (no display, a missing or short "coleco.rom", an
+// unloadable "default.rom", an allocation or surface that cannot be made)
+// ends the run in order: one line on standard error naming what is wrong,
+// what was brought up is released, and the process exits with status 1.
+#include "app/startup.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/present.h"
+#include "controls/buttons.h"
+#include "controls/cheats.h"
+#include "controls/device.h"
+#include "controls/game_files.h"
+#include "controls/host.h"
+#include "controls/joystick.h"
+#include "controls/keymap.h"
+#include "controls/settings.h"
+#include "machine/audio.h"
+#include "machine/cartridge.h"
+#include "machine/machine_hooks.h"
+#include "machine/memory.h"
+#include "machine/render.h"
+#include "machine/scanline.h"
+#include "ui/draw.h"
+#include "ui/font.h"
+#include "ui/images.h"
+#include "ui/screen.h"
+#include "z80/z80.h"
+
+namespace {
+
+void report(const char* what, const char* problem) { std::fprintf(stderr, "cvemu: %s: %s\n", what, problem); }
+
+// Why a file could not be used: missing, unreadable or too short.
+void report_file(const char* path, long minimum_size, const char* otherwise) {
+  struct stat st;
+  char problem[160];
+  if (::stat(path, &st) != 0) {
+    std::snprintf(problem, sizeof problem, "cannot be opened (%s)", std::strerror(errno));
+  } else if (minimum_size > 0 && st.st_size < minimum_size) {
+    std::snprintf(problem, sizeof problem, "is %ld bytes, shorter than the %ld needed",
+                  static_cast<long>(st.st_size), minimum_size);
+  } else {
+    std::snprintf(problem, sizeof problem, "%s", otherwise);
+  }
+  report(path, problem);
+}
+
+SDL_Surface* make_screen_format_surface(int w, int h) {
+  const SDL_PixelFormat* f = screen_surface->format;
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+}
+
+// The on-screen keypad loads its skin and sets itself up against the
+// screen here once it exists; until then there is nothing to load.
+void setup_keypad_skin() {}
+
+}  // namespace
+
+int init_display() {
+  // The framebuffer console driver wants a mouse unless told there is none.
+  setenv("SDL_NOMOUSE", "1", 0);
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    report("cannot open the display", SDL_GetError());
+    return 0;
+  }
+  // Sound is optional: without an audio device the program runs silent
+  // (open_audio reports it).
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  SDL_JoystickEventState(SDL_ENABLE);
+  SDL_JoystickOpen(0);
+  select_font_6x10();
+  screen_surface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_SWSURFACE);
+  if (screen_surface == nullptr) {
+    report("cannot open the display (400x240, 16 bits)", SDL_GetError());
+    return 0;
+  }
+  frame_surface = make_screen_format_surface(kFrameWidth, kFrameHeight);
+  if (frame_surface == nullptr) {
+    report("cannot create the 272x208 work surface", SDL_GetError());
+    return 0;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  show_splash();
+  setup_keypad_skin();
+  for (SaveSlot& slot : app.slots) {
+    slot.thumbnail = make_screen_format_surface(kThumbWidth, kThumbHeight);
+    if (slot.thumbnail == nullptr) {
+      report("cannot create a thumbnail surface", SDL_GetError());
+      return 0;
+    }
+  }
+  preview_thumbnail = make_screen_format_surface(kThumbWidth, kThumbHeight);
+  if (preview_thumbnail == nullptr) {
+    report("cannot create the preview surface", SDL_GetError());
+    return 0;
+  }
+  open_audio();
+  host_delay(1000);
+  audio_pause();
+  return 1;
+}
+
+int start_machine() {
+  z80.period = line_period;
+  z80.reserved42 = 0;
+  z80.reserved43 = 0;
+  if (!alloc_machine()) {
+    report("machine memory", "cannot be allocated");
+    return 0;
+  }
+  char path[kPathSize + 16];
+  std::snprintf(path, sizeof path, "%s/coleco.rom", app.home_dir);
+  if (!load_bios(path)) {
+    report_file(path, kBiosSize, "cannot be read");
+    return 0;
+  }
+  std::snprintf(path, sizeof path, "%s/default.rom", app.home_dir);
+  if (!load_cartridge_file(path)) {
+    report_file(path, 0, "is not a cartridge image (no signature, or shorter than 4096 bytes)");
+    return 0;
+  }
+  make_screen_palette();
+  reset_settings();
+  reset_joystick();
+  reset_key_map();
+  set_current_game("");
+  load_game_settings();
+  load_game_key_map();
+  load_game_joystick();
+  load_game_cheats();
+  apply_clock(app.settings.cpu_clock);
+
+  machine_hooks.frame_input = poll_frame_input;
+  machine_hooks.frame_present = present_frame;
+  machine_hooks.set_game = set_current_game;
+  machine_hooks.load_game_files = load_game_files;
+  machine_reset();
+  blank_screen();
+  z80_run();
+  return 1;
+}
+
+int run_emulator() {
+  std::memset(&app, 0, sizeof app);
+  std::snprintf(app.home_dir, sizeof app.home_dir, ".");
+  host_use_sdl();
+  if (!init_display()) {
+    SDL_Quit();
+    return 1;
+  }
+  if (!init_renderer()) {
+    report("frame buffer", "cannot be allocated");
+    close_audio();
+    SDL_Quit();
+    return 1;
+  }
+  int started = start_machine();
+  free_machine();
+  close_audio();
+  if (!started) {
+    SDL_Quit();
+    return 1;
+  }
+  return 0;
+}
+
+void quit_program(int status) {
+  close_audio();
+  SDL_Quit();
+  std::exit(status);
+}
+
+void exit_cleanup() {
+  std::fclose(stdout);
+  std::fclose(stderr);
+  close_device();
+}

@@ -1,0 +1,21 @@
+// Program start-up and shutdown: the order in which the display, audio,
+// machine and configuration come up, the hand-over to the processor, and
+// the ways out.
+#pragma once
+
+// The main sequence; 0 after a run, 1 when start-up failed (a line on
+// standard error names what is missing).
+int run_emulator();
+// Display library, font, screen and work surfaces, splash, thumbnails,
+// audio. 1 on success, 0 on failure (reported on standard error).
+int init_display();
+// Machine memory, BIOS, default cartridge, palette, defaults, the "default"
+// game's files, clock, reset, then the processor's run. 1 after the run
+// loop ended, 0 when start-up failed (reported on standard error).
+int start_machine();
+// Closes the audio device, shuts the display library down and ends the
+// process with status (the at-exit handler then runs).
+[[noreturn]] void quit_program(int status);
+// At-exit handler: closes the standard streams, then the device layer
+// (clock back to 336 MHz, registers released, streams flushed, sync).
+void exit_cleanup();

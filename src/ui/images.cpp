@@ -1,0 +1,78 @@
+// Decorative pictures and the screens built from them.
+#include "ui/images.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "controls/buttons.h"
+#include "ui/draw.h"
+#include "ui/screen.h"
+
+SDL_Surface* splash_image = nullptr;
+SDL_Surface* menu_background_image = nullptr;
+SDL_Surface* empty_slot_image = nullptr;
+SDL_Surface* help_background_image = nullptr;
+
+namespace {
+bool menu_images_pending = true;
+}
+
+void load_menu_images() {
+  if (menu_background_image == nullptr) menu_background_image = IMG_Load("./background.png");
+  if (empty_slot_image == nullptr) empty_slot_image = IMG_Load("./thumb.png");
+}
+
+void draw_menu_background() {
+  if (menu_images_pending && menu_background_image != nullptr) {
+    current_background = menu_background_image;
+    blit_image(0, 0, menu_background_image);
+    return;
+  }
+  if (menu_images_pending) {
+    load_menu_images();
+    menu_images_pending = false;
+  }
+  current_background = menu_background_image;
+  if (menu_background_image != nullptr) {
+    blit_image(0, 0, menu_background_image);
+  } else {
+    clear_screen(0);
+  }
+}
+
+void draw_help_background() {
+  if (help_background_image == nullptr) help_background_image = IMG_Load("./help.png");
+  current_background = help_background_image;
+  if (help_background_image != nullptr) blit_image(0, 0, help_background_image);
+}
+
+void restore_background_rect(int x, int y, int w, int h) {
+  if (current_background == nullptr) {
+    fill_rect(x, y, w, h, 0);
+    return;
+  }
+  if (w < 0 || h < 0 || screen_surface == nullptr) return;
+  bool locked = SDL_MUSTLOCK(screen_surface) && SDL_LockSurface(screen_surface) == 0;
+  if (screen_surface->pixels != nullptr && (!SDL_MUSTLOCK(screen_surface) || locked)) {
+    for (int py = y < 0 ? 0 : y; py <= y + h && py < screen_surface->h; ++py) {
+      auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) + py * screen_surface->pitch);
+      for (int px = x < 0 ? 0 : x; px <= x + w && px < screen_surface->w; ++px) line[px] = background_pixel(px, py);
+    }
+  }
+  if (locked) SDL_UnlockSurface(screen_surface);
+}
+
+void show_splash() {
+  for (int pass = 0; pass < 2; ++pass) {
+    if (splash_image == nullptr) splash_image = IMG_Load("./splash.png");
+    blit_image(0, 0, splash_image);
+    draw_text_over(180, 224, kVersionText, screen_color(160, 160, 160));
+    present_screen();
+  }
+  // Drain what is pending (a held START or X ends it early); nothing waits.
+  ButtonState state;
+  for (int i = 0; i < 50; ++i) {
+    read_buttons(state);
+    if (state.buttons & (button_bit(kButtonStart) | button_bit(kButtonX))) break;
+  }
+}
