@@ -50,6 +50,7 @@ uint32_t osc_phase[kChannels];
 
 // Noise buffers; the one at `noise_published` is complete and may be read.
 int16_t noise_tables[kNoiseBuffers][kNoiseTableSize];
+int16_t* const noise_buffer[kNoiseBuffers] = {noise_tables[0], noise_tables[1], noise_tables[2]};
 std::atomic<int> noise_published{0};
 std::atomic<int> noise_held{-1};
 uint32_t noise_shift = 1;  // main thread only; continues across rebuilds
@@ -67,10 +68,16 @@ int hold_noise_table() {
   }
 }
 
+// One signed 16-bit little-endian value; a plain store on a little-endian
+// host (the handheld and the desktop both are).
 inline void store_le16(uint8_t* p, int16_t v) {
   const uint16_t u = static_cast<uint16_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(p, &u, 2);
+  } else {
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+  }
 }
 
 }  // namespace
@@ -129,7 +136,7 @@ void audio_mix(void*, uint8_t* stream, int len) {
     step[c] = osc_step[c].load(std::memory_order_relaxed);
     level[c] = static_cast<int16_t>(osc_level[c].load(std::memory_order_relaxed));
   }
-  const int16_t* noise = noise_tables[hold_noise_table()];
+  const int16_t* noise = noise_buffer[hold_noise_table()];
 
   int32_t tone[3][64];
   for (int c = 0; c < 3; ++c)
@@ -147,6 +154,7 @@ void audio_mix(void*, uint8_t* stream, int len) {
 
   uint8_t* out = stream;
   uint8_t* const end = stream + 4 * frames;
+#pragma GCC unroll 2
   while (out != end) {
     const int32_t sum = tone[0][q0 >> 26] + tone[1][q1 >> 26] + tone[2][q2 >> 26] +
                         ((noise[q3 >> 17] * level3) >> 10);
