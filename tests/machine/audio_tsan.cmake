@@ -1,0 +1,19 @@
+# Thread-race test of the audio hand-over: the mixer and the sound chip
+# sources compiled on their own with ThreadSanitizer, plus a driver that runs
+# the mixer on a second thread. ThreadSanitizer cannot be combined with the
+# AddressSanitizer build, so that configuration leaves it out.
+if(NOT CV_SANITIZE)
+  add_executable(machine_audio_tsan
+    ${PROJECT_SOURCE_DIR}/tests/machine/audio_tsan_main.cpp
+    ${PROJECT_SOURCE_DIR}/src/machine/audio_mixer.cpp
+    ${PROJECT_SOURCE_DIR}/src/machine/psg.cpp)
+  target_include_directories(machine_audio_tsan PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(machine_audio_tsan PRIVATE -fsanitize=thread -g)
+  target_link_options(machine_audio_tsan PRIVATE -fsanitize=thread)
+  target_link_libraries(machine_audio_tsan PRIVATE Threads::Threads)
+  set_target_properties(machine_audio_tsan PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  add_test(NAME machine_audio_tsan COMMAND machine_audio_tsan)
+  set_tests_properties(machine_audio_tsan PROPERTIES
+    ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+    TIMEOUT 300)
+endif()
