@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "z80/z80.h"
+#include "z80/z80_tables.h"
 
 struct PortAccess {
   uint16_t port;
