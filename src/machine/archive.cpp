@@ -62,8 +62,9 @@ const char* find_archive_entry(const char* archive, const char* pattern) {
   unz_global_info info;
   if (unzGetGlobalInfo(z, &info) == UNZ_OK && info.number_entry > 0 && unzGoToFirstFile(z) == UNZ_OK) {
     char name[kNameSize];
+    unz_file_info file_info;  // this minizip needs a record to fill
     for (uLong i = 0; i < info.number_entry && !result; ++i) {
-      if (unzGetCurrentFileInfo(z, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+      if (unzGetCurrentFileInfo(z, &file_info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
       name[kNameSize - 1] = '\0';
       for (const std::string& f : fragments) {
         if (contains_nocase(name, f)) {
@@ -88,7 +89,8 @@ uint8_t* read_archive_entry(const char* archive, const char* entry, size_t* size
     return nullptr;
   }
   char name[kNameSize];
-  if (unzGetCurrentFileInfo(z, nullptr, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+  unz_file_info file_info;
+  if (unzGetCurrentFileInfo(z, &file_info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
     unzClose(z);
     return nullptr;
   }

@@ -1,0 +1,142 @@
+// Cartridges from ".zip" archives: which entry is chosen, sizes, the
+// ".zip" retry, damaged and oversized entries. The archives are made here.
+#include <string>
+
+#include "file_fixture.h"
+#include "machine/cartridge.h"
+#include "machine_fixture.h"
+
+namespace {
+
+std::string hook_trace;
+
+class ArchiveTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    hook_trace.clear();
+    machine_hooks.set_game = [](const char*) { hook_trace += "game;"; };
+    machine_hooks.load_game_files = [] { hook_trace += "files;"; };
+  }
+  TempDir dir;
+};
+
+struct FindCase {
+  const char* what;
+  std::vector<std::string> names;
+  const char* expect;  // nullptr: none
+};
+
+TEST_F(ArchiveTest, EntrySearch) {
+  const FindCase cases[] = {
+      {"readme then GAME.COL", {"readme.txt", "GAME.COL"}, "GAME.COL"},
+      {"Promo.txt contains rom", {"readme.txt", "Promo.txt", "GAME.COL"}, "Promo.txt"},
+      {"game.rom", {"game.rom"}, "game.rom"},
+      {"in a folder", {"docs/", "docs/a.txt", "carts/Game.Col"}, "carts/Game.Col"},
+      {"fragment anywhere, any case", {"x.bin", "CoLeCo.bin"}, "CoLeCo.bin"},
+      {"nothing fits", {"readme.txt", "game.bin"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<ZipEntry> entries;
+    for (const auto& n : c.names) entries.push_back({n, {1, 2, 3}});
+    std::string p = dir.file("search.zip");
+    std::remove(p.c_str());
+    write_zip(p, entries);
+    const char* got = find_archive_entry(p.c_str(), "rom.col");
+    if (c.expect)
+      EXPECT_STREQ(got, c.expect) << c.what;
+    else
+      EXPECT_EQ(got, nullptr) << c.what;
+  }
+}
+
+TEST_F(ArchiveTest, MissingOrNotAnArchive) {
+  EXPECT_EQ(find_archive_entry(dir.file("nothing").c_str(), "rom.col"), nullptr);
+  write_file(dir.file("junk.zip"), cart_image(5000));
+  EXPECT_EQ(find_archive_entry(dir.file("junk.zip").c_str(), "rom.col"), nullptr);
+  EXPECT_EQ(load_cartridge(dir.file("junk.zip").c_str(), 1), 1);
+  EXPECT_EQ(hook_trace, "");  // nothing changed
+}
+
+TEST_F(ArchiveTest, RetriesWithZipAppended) {
+  write_zip(dir.file("Game.zip"), {{"game.col", cart_image(8192)}});
+  std::string bare = dir.file("Game");
+  EXPECT_STREQ(find_archive_entry(bare.c_str(), "rom.col"), "game.col");
+  EXPECT_EQ(bare, dir.file("Game"));  // the caller's path is left as it was
+  EXPECT_EQ(load_cartridge(bare.c_str(), 1), 0);
+}
+
+struct LoadCase {
+  const char* what;
+  std::vector<uint8_t> image;
+  int result;
+};
+
+TEST_F(ArchiveTest, SizesAndSignatures) {
+  const LoadCase cases[] = {
+      {"4096 bytes: too small in an archive", cart_image(4096), 1},
+      {"4097 bytes", cart_image(4097), 0},
+      {"AA 55", cart_image(8192, 0xAA, 0x55), 0},
+      {"bad signature", cart_image(8192, 0x00, 0x00), 1},
+      {"32 KB", cart_image(32768), 0},
+  };
+  for (const auto& c : cases) {
+    std::string p = dir.file("load.zip");
+    std::remove(p.c_str());
+    write_zip(p, {{"readme.txt", {'h', 'i'}}, {"game.col", c.image}});
+    hook_trace.clear();
+    EXPECT_EQ(load_cartridge(p.c_str(), 1), c.result) << c.what;
+    if (c.result == 0) {
+      EXPECT_EQ(std::memcmp(machine_memory + 0x8000, c.image.data(), c.image.size()), 0) << c.what;
+      EXPECT_EQ(hook_trace, "game;files;") << c.what;
+    } else {
+      EXPECT_EQ(hook_trace, "game;") << c.what;
+    }
+  }
+}
+
+TEST_F(ArchiveTest, OversizedEntryIsReadOnlyUpToTheLimit) {
+  // 4 MB that compress to almost nothing: the reader must not take it all.
+  auto image = cart_image(4 << 20);
+  std::string p = dir.file("huge.zip");
+  write_zip(p, {{"huge.rom", image}});
+  size_t size = 0;
+  uint8_t* data = read_archive_entry(p.c_str(), "huge.rom", &size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(size, kArchiveReadLimit);
+  EXPECT_EQ(std::memcmp(data, image.data(), size), 0);
+  std::free(data);
+  ASSERT_EQ(load_cartridge(p.c_str(), 1), 0);
+  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, image.data(), 32768), 0);
+}
+
+TEST_F(ArchiveTest, DamagedEntryIsAFailedLoad) {
+  auto image = cart_image(8192);
+  std::string p = dir.file("damaged.zip");
+  write_zip(p, {{"game.col", image, true}});
+  auto bytes = read_file(p);
+  // The entry is stored as is: find its data and change one byte of it.
+  auto at = std::search(bytes.begin(), bytes.end(), image.begin() + 100, image.begin() + 140);
+  ASSERT_NE(at, bytes.end());
+  *at ^= 0x01;
+  write_file(p, bytes);
+  size_t size = 0;
+  EXPECT_EQ(read_archive_entry(p.c_str(), "game.col", &size), nullptr);
+  reg(1, 0xE0);
+  EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
+  EXPECT_EQ(vdp.regs[1], 0xE0);  // no reset
+  EXPECT_EQ(hook_trace, "game;");
+}
+
+TEST_F(ArchiveTest, DirectoryEntryAndMissingEntry) {
+  std::string p = dir.file("dir.zip");
+  write_zip(p, {{"roms/", {}}, {"roms/game.col", cart_image(8192)}});
+  size_t size = 0;
+  EXPECT_EQ(read_archive_entry(p.c_str(), "roms/", &size), nullptr);
+  EXPECT_EQ(read_archive_entry(p.c_str(), "other.col", &size), nullptr);
+  // The search takes the folder itself ("roms" contains "rom"): a failed load.
+  EXPECT_STREQ(find_archive_entry(p.c_str(), "rom.col"), "roms/");
+  EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
+}
+
+}  // namespace

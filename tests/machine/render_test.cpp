@@ -1,0 +1,153 @@
+// Line renderers of the four screen modes: borders, display enable, the
+// backdrop through colour 0, and the tables each mode reads.
+#include "machine_fixture.h"
+
+namespace {
+
+class RenderTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    std::memset(vdp.vram, 0, kVramSize);
+    std::memset(frame_buffer, 0xEE, kFrameWidth * kFrameHeight);
+  }
+  static void draw_all_lines() {
+    for (int y = 0; y < 192; ++y) vdp_modes[vdp.mode].render_line(y);
+  }
+  static bool row_is(int row, int from, int to, uint8_t v) {
+    for (int x = from; x < to; ++x)
+      if (pixel(x, row) != v) return false;
+    return true;
+  }
+};
+
+TEST_F(RenderTest, DisplayOffShowsBackdropEverywhere) {
+  for (uint8_t mode_r1 : {0x10, 0x00, 0x08}) {  // text, Graphics I, multicolour; display bit clear
+    reg(1, mode_r1);
+    reg(7, 0x05);
+    draw_all_lines();
+    for (int y = 0; y < kFrameHeight; ++y) ASSERT_TRUE(row_is(y, 0, kFrameWidth, 5)) << "row " << y;
+  }
+}
+
+TEST_F(RenderTest, BackdropZeroDrawsIndexZero) {
+  reg(1, 0x00);
+  reg(7, 0x00);
+  draw_all_lines();
+  for (int y = 0; y < kFrameHeight; ++y) ASSERT_TRUE(row_is(y, 0, kFrameWidth, 0)) << "row " << y;
+}
+
+TEST_F(RenderTest, TextModeColoursAndBorders) {
+  reg(1, 0x50);  // text, display on
+  reg(2, 0x00);  // names at 0
+  reg(4, 0x01);  // patterns at 0x800
+  vdp.vram[0] = 1;  // top-left character: pattern 1
+  std::memset(vdp.vram + 0x800 + 8, 0xFF, 8);  // all bits, but only 7-2 show
+  reg(7, 0xF4);
+  draw_all_lines();
+  EXPECT_TRUE(row_is(0, 0, kFrameWidth, 4));
+  EXPECT_TRUE(row_is(207, 0, kFrameWidth, 4));
+  EXPECT_TRUE(row_is(8, 0, 16, 4));
+  EXPECT_TRUE(row_is(8, 16, 22, 15));   // six pixels of character 0
+  EXPECT_TRUE(row_is(8, 22, 256, 4));
+  EXPECT_TRUE(row_is(8, 256, 272, 4));  // right border
+  reg(7, 0xF0);  // white on index 0
+  draw_all_lines();
+  EXPECT_TRUE(row_is(8, 0, 16, 0));
+  EXPECT_TRUE(row_is(8, 16, 22, 15));
+  EXPECT_TRUE(row_is(8, 22, kFrameWidth, 0));
+}
+
+TEST_F(RenderTest, TextModeShowsBitsSevenToTwo) {
+  reg(1, 0x50);
+  reg(4, 0x01);
+  vdp.vram[1] = 2;  // second character: pattern 2
+  vdp.vram[0x800 + 16] = 0x83;  // bit 7 and bits 1, 0
+  reg(7, 0xF1);
+  vdp_modes[vdp.mode].render_line(0);
+  EXPECT_EQ(dpixel(8 + 6, 0), 15);
+  for (int i = 1; i < 6; ++i) EXPECT_EQ(dpixel(8 + 6 + i, 0), 1) << i;
+  EXPECT_EQ(dpixel(8 + 12, 0), 1);
+}
+
+TEST_F(RenderTest, GraphicsOnePatternAndColourTables) {
+  reg(1, 0x40);
+  reg(2, 0x06);  // names 0x1800
+  reg(3, 0x80);  // colours 0x2000
+  reg(4, 0x00);  // patterns 0
+  reg(7, 0x07);  // backdrop cyan
+  vdp.vram[0x1800 + 32 * 1 + 3] = 9;  // row 1, column 3: character 9
+  vdp.vram[9 * 8 + 2] = 0xA5;         // its line 2
+  vdp.vram[0x2000 + 1] = 0x6A;        // characters 8-15: fg 6, bg 10
+  vdp.vram[0x2000 + 0] = 0x30;        // characters 0-7: fg 3, bg 0 (backdrop)
+  draw_all_lines();
+  const int y = 8 + 2;
+  const uint8_t expect[8] = {6, 10, 6, 10, 10, 6, 10, 6};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dpixel(3 * 8 + i, y), expect[i]) << i;
+  EXPECT_EQ(dpixel(0, 0), 7);  // character 0, clear bit, colour 0 → backdrop
+  EXPECT_EQ(pixel(0, 100), 7);
+  EXPECT_EQ(pixel(271, 100), 7);
+}
+
+TEST_F(RenderTest, GraphicsTwoThirds) {
+  reg(0, 0x02);
+  reg(1, 0x40);
+  reg(2, 0x06);
+  reg(3, 0xFF);  // colours 0x2000
+  reg(4, 0x03);  // patterns 0x0000
+  // Character 5 in each third, at line 3 of its row.
+  for (int third = 0; third < 3; ++third) {
+    vdp.vram[0x1800 + third * 256 + 7] = 5;  // column 7 of the third's first row
+    vdp.vram[third * 2048 + 5 * 8 + 3] = 0xF0;
+    vdp.vram[0x2000 + third * 2048 + 5 * 8 + 3] = static_cast<uint8_t>(((third + 2) << 4) | (third + 8));
+  }
+  draw_all_lines();
+  for (int third = 0; third < 3; ++third) {
+    int y = third * 64 + 3;
+    EXPECT_EQ(dpixel(7 * 8, y), third + 2) << third;
+    EXPECT_EQ(dpixel(7 * 8 + 4, y), third + 8) << third;
+  }
+}
+
+TEST_F(RenderTest, MulticolourBlocks) {
+  reg(1, 0x48);
+  reg(2, 0x06);
+  reg(4, 0x00);
+  reg(7, 0x01);
+  vdp.vram[0x1800 + 32 * 2 + 1] = 3;  // character row 2, column 1
+  // The pattern row is (y >> 2) AND 7: lines 16-19 use row 4, lines 20-23 row 5.
+  vdp.vram[3 * 8 + 4] = 0x2D;
+  vdp.vram[3 * 8 + 5] = 0x0E;
+  draw_all_lines();
+  for (int y = 16; y < 20; ++y) {
+    EXPECT_EQ(dpixel(8, y), 2);
+    EXPECT_EQ(dpixel(11, y), 2);
+    EXPECT_EQ(dpixel(12, y), 13);
+    EXPECT_EQ(dpixel(15, y), 13);
+  }
+  EXPECT_EQ(dpixel(8, 20), 1);  // colour 0 → backdrop 1
+  EXPECT_EQ(dpixel(12, 20), 14);
+}
+
+TEST_F(RenderTest, MidFrameChangeShowsFromTheNextLine) {
+  reg(1, 0x40);
+  reg(7, 0x04);
+  for (int y = 0; y < 100; ++y) vdp_modes[vdp.mode].render_line(y);
+  reg(7, 0x06);
+  for (int y = 100; y < 192; ++y) vdp_modes[vdp.mode].render_line(y);
+  EXPECT_EQ(pixel(0, 8 + 99), 4);
+  EXPECT_EQ(pixel(0, 8 + 100), 6);
+  EXPECT_EQ(pixel(0, 0), 4);    // top border with line 0
+  EXPECT_EQ(pixel(0, 207), 6);  // bottom border with line 191
+}
+
+TEST_F(RenderTest, PaletteTable) {
+  EXPECT_EQ(tms_palette[0].r + tms_palette[0].g + tms_palette[0].b, 0);
+  EXPECT_EQ(tms_palette[4].b, 224);
+  EXPECT_EQ(tms_palette[13].r, 192);
+  EXPECT_EQ(tms_palette[15].g, 224);
+  for (int i = 1; i < 16; ++i) EXPECT_EQ(colour_map[i], i);
+  EXPECT_EQ(colour_map[16], 0);
+}
+
+}  // namespace
