@@ -1,6 +1,81 @@
+// Emulator commands (hotkeys) with their one-per-second limit, and the
+// autofire switch.
 #include "controls/commands.h"
 
-void run_command(int32_t) {}
-void set_autofire(bool) {}
-int32_t autofire_key() { return 12; }
-void init_commands() {}
+#include "app/app_state.h"
+#include "app/present.h"
+#include "controls/buttons.h"
+#include "controls/keymap.h"
+#include "machine/memory.h"
+#include "ui/draw.h"
+#include "ui/main_menu.h"
+#include "ui/save_slots.h"
+
+namespace {
+
+constexpr uint32_t kCommandGapUs = 1000000;
+uint32_t last_command_time = 0;
+
+void carry_out(int32_t code) {
+  Settings& s = app.settings;
+  switch (code) {
+    case kCommandFps:
+      s.view_fps = !s.view_fps;
+      break;
+    case kCommandJoy:
+      s.reverse_analog = !s.reverse_analog;
+      break;
+    case kCommandRender:
+      blank_screen();
+      s.render_mode = s.render_mode < 1 ? s.render_mode + 1 : 0;
+      break;
+    case kCommandLoad:
+      if (selected_slot >= 0 && selected_slot < kSlotCount && app.slots[selected_slot].exists)
+        load_slot(selected_slot);
+      break;
+    case kCommandSave:
+      save_state(selected_slot);
+      break;
+    case kCommandReset:
+      blank_screen();
+      machine_reset();
+      break;
+    case kCommandAutofire:
+      set_autofire(!s.auto_fire);
+      break;
+    case kCommandIncFire:
+      if (s.auto_fire_period < 19) ++s.auto_fire_period;
+      break;
+    case kCommandDecFire:
+      if (s.auto_fire_period > 0) --s.auto_fire_period;
+      break;
+    case kCommandScreen:
+      screenshot_countdown = 10;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void run_command(int32_t code) {
+  ButtonState now;
+  read_buttons(now);
+  if (now.time - last_command_time <= kCommandGapUs) return;
+  last_command_time = now.time;
+  carry_out(code);
+}
+
+int32_t autofire_key() { return app.settings.active_joystick != 0 ? kKeyFire2 : kKeyFire1; }
+
+void set_autofire(bool on) {
+  Settings& s = app.settings;
+  s.auto_fire = on ? 1 : 0;
+  if (s.auto_fire_phase) {
+    key_event(autofire_key(), false);
+    s.auto_fire_phase = 0;
+  }
+}
+
+void init_commands() { last_command_time = 0; }
