@@ -1,10 +1,9 @@
 // Reading and writing the key=value configuration files.
 #include "controls/config_file.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +54,7 @@ bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context) {
 int32_t config_value(std::string_view text) {
   char buf[kLineChars + 1];
   size_t n = text.size() < kLineChars ? text.size() : kLineChars;
-  std::memcpy(buf, text.data(), n);
+  if (n > 0) std::memcpy(buf, text.data(), n);
   buf[n] = '\0';
   long v = std::strtol(buf, nullptr, 10);
   if (v > INT32_MAX) return INT32_MAX;
@@ -65,8 +64,12 @@ int32_t config_value(std::string_view text) {
 
 bool config_key_equals(std::string_view key, std::string_view prefix, std::string_view name) {
   if (key.size() != prefix.size() + name.size()) return false;
-  return strncasecmp(key.data(), prefix.data(), prefix.size()) == 0 &&
-         strncasecmp(key.data() + prefix.size(), name.data(), name.size()) == 0;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char want = i < prefix.size() ? prefix[i] : name[i - prefix.size()];
+    if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(want)))
+      return false;
+  }
+  return true;
 }
 
 ConfigWriter::ConfigWriter(const char* path) : path_(path), temp_path_(path_ + ".tmp") {
