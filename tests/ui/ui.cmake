@@ -1,0 +1,2 @@
+# The picture tests read the bundled pictures.
+add_dependencies(ui_images_test cv_pictures)
