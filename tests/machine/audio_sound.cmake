@@ -1,0 +1,18 @@
+# Sound tests that need the assembled test programs or the display library:
+# the tone cartridge run through the machine, and the audio device tests.
+set(SOUND_CART_DIR ${CMAKE_CURRENT_BINARY_DIR}/carts_sound)
+file(MAKE_DIRECTORY ${SOUND_CART_DIR})
+cv_assemble(sound_boot_rom SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/machine/carts_sound/boot.asm
+  OUTPUT ${SOUND_CART_DIR}/boot.rom PAD 8192)
+cv_assemble(sound_tone_rom SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/machine/carts_sound/tone.asm
+  OUTPUT ${SOUND_CART_DIR}/tone.rom PAD 8192)
+
+cv_add_gtest(machine_audio_cart
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/audio_cart.cpp
+  LIBS cv_frontend
+  DEPENDS sound_boot_rom sound_tone_rom)
+target_compile_definitions(machine_audio_cart PRIVATE SOUND_CART_DIR="${SOUND_CART_DIR}")
+
+cv_add_gtest(machine_audio_device
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/audio_device.cpp
+  LIBS cv_frontend)
