@@ -2,6 +2,7 @@
 #include "controls/config_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
@@ -91,7 +92,9 @@ void ConfigWriter::line(std::string_view key, int32_t value) {
 
 int ConfigWriter::finish() {
   if (!file_) return 1;
-  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_);
+  // The data reaches storage before the name does, so that losing power
+  // right after the rename cannot leave an empty file in the old one's place.
+  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok && std::rename(temp_path_.c_str(), path_.c_str()) == 0) return 0;
