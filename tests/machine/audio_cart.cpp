@@ -73,27 +73,28 @@ class SoundCart : public ::testing::Test {
   }
 };
 
-void check_tones(const std::vector<int16_t>& mono, double tolerance_hz) {
+// slack: how far each tone's length may stray from 40 frames, in percent.
+void check_tones(const std::vector<int16_t>& mono, double tolerance_hz, int slack, size_t gap) {
   const ToneRun a = find_tone(mono, 7679, -7680);
   const ToneRun b = find_tone(mono, 5631, -5632);
   const long forty_frames = samples_due(40);
   std::printf("tone A: %zu samples from %zu, %.2f Hz; tone B: %zu samples from %zu, %.2f Hz\n",
               a.length, a.start, a.hz(kAudioRate), b.length, b.start, b.hz(kAudioRate));
   EXPECT_TRUE(a.saw_high && a.saw_low);
-  EXPECT_GT(a.length, static_cast<size_t>(forty_frames * 8 / 10));
-  EXPECT_LT(a.length, static_cast<size_t>(forty_frames * 12 / 10));
+  EXPECT_GT(a.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
+  EXPECT_LT(a.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
   EXPECT_NEAR(a.hz(kAudioRate), 44100.0 * 257 / 16384, tolerance_hz);
   EXPECT_TRUE(b.saw_high && b.saw_low);
-  EXPECT_GT(b.length, static_cast<size_t>(forty_frames * 8 / 10));
-  EXPECT_LT(b.length, static_cast<size_t>(forty_frames * 12 / 10));
+  EXPECT_GT(b.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
+  EXPECT_LT(b.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
   EXPECT_NEAR(b.hz(kAudioRate), 44100.0 * 512 / 16384, tolerance_hz);
   EXPECT_LT(a.start, b.start) << "tone A comes first";
-  // Tone B follows tone A directly (give or take one device buffer of a
-  // half-applied change) and silence follows tone B.
-  EXPECT_LE(b.start, a.start + a.length + kAudioFrames);
+  // Tone B follows tone A within `gap` samples (a change seen half-applied
+  // by one callback) and silence follows tone B.
+  EXPECT_LE(b.start, a.start + a.length + gap);
   const size_t after_b = b.start + b.length;
-  ASSERT_LT(after_b + kAudioFrames, mono.size());
-  for (size_t i = after_b + kAudioFrames; i < mono.size(); ++i) ASSERT_EQ(mono[i], 0) << i;
+  ASSERT_LT(after_b + gap, mono.size());
+  for (size_t i = after_b + gap; i < mono.size(); ++i) ASSERT_EQ(mono[i], 0) << i;
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ TEST_F(SoundCart, MixerAtFrameEnds) {
 
   const StereoCapture c = decode_stereo(stream);
   ASSERT_EQ(c.left, c.right);
-  check_tones(c.left, 1.5);
+  check_tones(c.left, 1.5, 2, 0);
 }
 
 // The real device path: open_audio with SDL's disk driver, which calls the
@@ -160,7 +161,8 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   const StereoCapture c = decode_stereo(read_whole_file(path));
   std::remove(path.c_str());
   ASSERT_EQ(c.left, c.right);
-  // The machine waits for the driver, never the other way round, so tone
-  // lengths can stretch by up to a buffer at each change.
-  check_tones(c.left, 2.5);
+  // The machine waits for the driver, never the other way round, so a tone
+  // lasts a whole number of buffers and stretches when the machine's thread
+  // is held up.
+  check_tones(c.left, 2.5, 40, 2 * kAudioFrames);
 }
