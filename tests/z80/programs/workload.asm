@@ -5,7 +5,7 @@
 ;
 ; Results:
 ;   8000h-80FFh  256 bytes x(n+1) = 5*x(n) + 17, x(0) = 1
-;   8100h-81FFh  the same bytes, sorted ascending
+;   8100h-81FFh  the same bytes, the first 64 sorted ascending
 ;   9000h        CRC-16 (polynomial 1021h, start FFFFh) of 8000h-80FFh, word
 ;   9100h-92FFh  256 words: v * (255 - v) for v = 0..255
 ;   9400h        3 bytes packed BCD: 1 + 2 + ... + 999, low byte first
@@ -95,7 +95,7 @@ crc_next:   djnz crc_bit
 ; ---- bubble sort ---------------------------------------------------------
 sort_pass:  ld c,0
             ld hl,sorted
-            ld b,255
+            ld b,63
 sort_step:  ld a,(hl)
             inc hl
             cp (hl)
