@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-constexpr int kAudioRate = 44100;        // sample frames per second
-constexpr int kAudioFrames = 1024;       // sample frames per device buffer
-constexpr int kNoiseTableSize = 32768;   // entries of the noise table
+constexpr int kAudioRate = 44100;       // sample frames per second
+constexpr int kAudioFrames = 1024;      // sample frames per device buffer
+constexpr int kNoiseTableSize = 32768;  // entries of the noise table
 
 // Main thread.
 void set_channel(int channel, int freq, int volume);  // the sound chip's change callback
@@ -22,9 +22,9 @@ void audio_set_ready(int ready);                      // the device is open (aud
 void audio_mix(void* userdata, uint8_t* stream, int len);
 
 // Inspection for tests and tools, main thread, while no callback runs.
-int16_t audio_noise_entry(int index);   // entry of the current noise table
-uint32_t audio_noise_shift();           // the noise shift register
-uint32_t audio_phase(int channel);      // oscillator phase
+int16_t audio_noise_entry(int index);  // entry of the current noise table
+uint32_t audio_noise_shift();          // the noise shift register
+uint32_t audio_phase(int channel);     // oscillator phase
 int32_t audio_step(int channel);
 int32_t audio_level(int channel);
 

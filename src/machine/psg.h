@@ -11,12 +11,12 @@ using PsgChangeCallback = void (*)(int channel, int freq, int volume);
 // on the handheld and 8 on a desktop.
 struct PsgState {
   int32_t reserved0;
-  int32_t freq[4];        // 0-2 tone, 3 noise; 0 = silent
-  int32_t volume[4];      // 0..240
-  int32_t deferred;       // non-zero: changes are collected in `changed`
-  uint8_t noise_mode;     // last noise rate written, 0..3
-  uint8_t tone_latch;     // last tone latch byte, 0 after reset
-  uint8_t changed;        // bit n: channel n has an unreported change
+  int32_t freq[4];     // 0-2 tone, 3 noise; 0 = silent
+  int32_t volume[4];   // 0..240
+  int32_t deferred;    // non-zero: changes are collected in `changed`
+  uint8_t noise_mode;  // last noise rate written, 0..3
+  uint8_t tone_latch;  // last tone latch byte, 0 after reset
+  uint8_t changed;     // bit n: channel n has an unreported change
   uint8_t reserved43;
   PsgChangeCallback on_change;
 };

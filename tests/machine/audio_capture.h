@@ -38,7 +38,9 @@ struct ToneRun {
   size_t start = 0, length = 0;
   int edges = 0;
   bool saw_high = false, saw_low = false;
-  double hz(int rate) const { return length ? edges * 0.5 * rate / static_cast<double>(length) : 0; }
+  double hz(int rate) const {
+    return length ? edges * 0.5 * rate / static_cast<double>(length) : 0;
+  }
 };
 
 inline ToneRun find_tone(const std::vector<int16_t>& s, int16_t high, int16_t low) {

@@ -8,9 +8,8 @@
 // 691.8 Hz, volume 240: samples +7679/-7680) and then tone B (channel 1,
 // period 0x07F: value 1024, step 512, 1378.1 Hz, volume 176: +5631/-5632),
 // each for about 40 frames, then silence.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -138,11 +137,11 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   static std::string file;
   static long base_bytes;
   file = path;
-  struct stat st{};
+  struct stat st {};
   base_bytes = stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
   per_frame = [] {
     const long want = base_bytes + 4 * samples_due(frames_done);
-    struct stat s{};
+    struct stat s {};
     for (;;) {
       if (stat(file.c_str(), &s) == 0 && s.st_size >= want) break;
       std::this_thread::yield();
@@ -153,7 +152,7 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   per_frame = nullptr;
   {
     const long want = base_bytes + 4 * (samples_due(kFrames) + 4 * kAudioFrames);
-    struct stat s{};
+    struct stat s {};
     while (!(stat(path.c_str(), &s) == 0 && s.st_size >= want)) std::this_thread::yield();
   }
   close_audio();

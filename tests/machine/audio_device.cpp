@@ -1,9 +1,8 @@
 // The audio device through the display library: opening (and its failure
 // message), pause and resume with the sound setting, close, and the bytes
 // that reach the device.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -120,7 +119,7 @@ TEST_F(AudioDevice, DeviceGetsExactlyTheMixedBytes) {
   for (int c = 0; c < 4; ++c) phase[c] = audio_phase(c);
 
   ASSERT_EQ(open_audio(), 1);
-  struct stat st{};
+  struct stat st {};
   while (!(stat(path.c_str(), &st) == 0 && st.st_size >= 16 * 4 * kAudioFrames))
     std::this_thread::yield();
   close_audio();

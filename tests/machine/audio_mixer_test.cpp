@@ -88,7 +88,10 @@ TEST_F(Mixer, ToneOfValue514SoundsAt692Hz) {
 }
 
 TEST_F(Mixer, MatchesTheMixingRule) {
-  struct Setting { int freq[4]; int volume[4]; };
+  struct Setting {
+    int freq[4];
+    int volume[4];
+  };
   const Setting settings[] = {
       {{514, 128, 14563, 20000}, {240, 240, 240, 240}},
       {{300, 0, 9000, 5000}, {16, 112, 224, 96}},

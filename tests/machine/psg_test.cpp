@@ -1,12 +1,13 @@
 // Sound chip model: decoding of the port bytes into frequency values and
 // volumes, immediate and collected reporting, and the save-state image.
+#include "machine/psg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "machine/audio.h"
-#include "machine/psg.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ class PsgCollecting : public ::testing::Test {
 }  // namespace
 
 TEST(PsgToneValue, PeriodsToFrequencyValues) {
-  struct Case { int period, value; };
+  struct Case {
+    int period, value;
+  };
   const Case cases[] = {
       {0xFE, 514}, {1, 0}, {0, 0}, {7, 0}, {8, 14563}, {0x3FF, 128}, {0x100, 510},
   };
@@ -112,7 +115,9 @@ TEST_F(PsgImmediate, VolumesAreLinearAndReportedOnChange) {
   write({0x9F});
   EXPECT_EQ(psg.volume[0], 0);
 
-  struct Case { int byte, channel, volume; };
+  struct Case {
+    int byte, channel, volume;
+  };
   const Case cases[] = {{0xB0, 1, 240}, {0xD8, 2, 112}, {0xF1, 3, 224}, {0xBE, 1, 16}};
   for (const Case& c : cases) {
     psg_write(static_cast<uint8_t>(c.byte));
@@ -259,6 +264,7 @@ TEST(PsgImage, FieldByFieldLittleEndianWithNullCallback) {
   uint8_t img[kPsgStateSize];
   std::memset(img, 0xAA, sizeof img);
   psg_serialise(s, img);
+  // clang-format off
   const uint8_t expected[kPsgStateSize] = {
       0, 0, 0, 0,                          // reserved
       0x02, 0x02, 0, 0, 4, 3, 2, 1,        // freq 0, 1
@@ -269,6 +275,7 @@ TEST(PsgImage, FieldByFieldLittleEndianWithNullCallback) {
       3, 0xC5, 0x09, 0,                    // noise_mode, tone_latch, changed, reserved
       0, 0, 0, 0,                          // callback reference
   };
+  // clang-format on
   EXPECT_EQ(0, std::memcmp(img, expected, kPsgStateSize));
 
   PsgState back{};
