@@ -89,6 +89,43 @@ TEST(Slices, RecordRewrittenInCallbackIsFollowed) {
   EXPECT_EQ(flat.pcs_at_end[1], 0x3001);
 }
 
+// An index-prefixed jump to itself still uses up the budget, so the machine
+// gets control back every slice.
+TEST(Slices, PrefixedJumpToItselfEndsSlices) {
+  const std::vector<uint8_t> loops[] = {{0xDD, 0xC3, 0x00, 0x10}, {0xFD, 0x18, 0xFD}, {0xDD, 0x10, 0xFD}};
+  for (const auto& code : loops) {
+    flat_reset();
+    z80.period = 100;
+    z80_reset();
+    z80.pc = 0x1000;
+    flat_load(0x1000, code);
+    flat.stop_after = 3;
+    z80_run();
+    EXPECT_EQ(flat.slice_ends, 3);
+    EXPECT_EQ(z80.pc, 0x1000);
+  }
+}
+
+// Arbitrary bytes always execute as something, and the slices keep ending.
+TEST(Slices, RandomCodeKeepsRunning) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    flat_reset();
+    uint32_t x = seed;
+    for (auto& b : flat.memory) {
+      x = x * 1103515245u + 12345u;
+      b = static_cast<uint8_t>(x >> 16);
+    }
+    z80.period = 228;
+    z80_reset();
+    z80.iff = 0x05;
+    flat.answers.assign(2000, 0xFFFF);
+    for (size_t i = 7; i < flat.answers.size(); i += 13) flat.answers[i] = (i & 1) ? 0x66 : 0x38;
+    flat.stop_after = 2000;
+    z80_run();
+    EXPECT_EQ(flat.slice_ends, 2000) << seed;
+  }
+}
+
 // ---- interrupts --------------------------------------------------------
 
 struct IrqCase {
