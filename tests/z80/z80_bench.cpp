@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     run_slices(std::atol(argv[2]));
     return 0;
   }
+  // Recorded with bench_callgrind.sh; see README.md.
+  benchmark::AddCustomContext("host instructions per Z80 instruction (callgrind, x86-64)",
+                              "26.3 Release with LTO, 34.0 without");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
