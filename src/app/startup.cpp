@@ -89,6 +89,7 @@ int init_display() {
     report("cannot create the 272x208 work surface", SDL_GetError());
     return 0;
   }
+  SDL_WM_SetCaption("cvemu", "cvemu");  // window title on a desktop
   SDL_ShowCursor(SDL_DISABLE);
   show_splash();
   setup_keypad_skin();

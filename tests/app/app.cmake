@@ -1,2 +1,18 @@
 # The start-up tests run the real program.
 add_dependencies(app_startup_exit_test cvemu)
+
+# End to end under Xvfb: the real program from a copy of the bundled data
+# directory shows the splash, then the emulated picture.
+find_package(X11)
+find_program(XVFB Xvfb)
+find_program(XDOTOOL xdotool)
+if(X11_FOUND AND XVFB AND XDOTOOL)
+  add_executable(x11_probe ${CMAKE_CURRENT_SOURCE_DIR}/app/x11_probe.cpp)
+  target_include_directories(x11_probe PRIVATE ${PROJECT_SOURCE_DIR}/src ${X11_INCLUDE_DIR} ${SDL_IMAGE_INCLUDE_DIRS})
+  target_link_libraries(x11_probe PRIVATE ${X11_LIBRARIES} SDL::SDL ${SDL_IMAGE_LIBRARIES})
+  add_dependencies(x11_probe cvemu cv_pictures)
+  add_test(NAME app_e2e_xvfb
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
+      $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
+  set_tests_properties(app_e2e_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# End-to-end start of the real program under Xvfb, from a copy of the
+# bundled data directory: the splash must appear, then the emulated picture.
+#   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
+# Exit status 77 (skipped) when the data directory lacks the ROM images.
+set -u
+cvemu=$1
+probe=$2
+data=$3
+captures=${4:-}
+
+for f in coleco.rom default.rom splash.png; do
+  if [ ! -f "$data/$f" ]; then
+    echo "skipped: $data/$f is not built"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/cv_e2e_XXXXXX)
+xvfb_pid=""
+emu_pid=""
+cleanup() {
+  # The display library turns SIGTERM into a quit event, which the program
+  # does not act on (it leaves through its menu): end it outright.
+  [ -n "$emu_pid" ] && kill -KILL "$emu_pid" 2>/dev/null && wait "$emu_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$data/." "$work/"
+
+# A display number nobody uses.
+display=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free display number"; exit 1; }
+
+Xvfb "$display" -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  xdpyinfo -display "$display" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+
+(cd "$work" && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$cvemu") >"$work/cvemu.log" 2>&1 &
+emu_pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+  window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^cvemu$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { echo "no cvemu window"; cat "$work/cvemu.log"; exit 1; }
+DISPLAY="$display" xdotool windowfocus "$window" 2>/dev/null || true
+
+save() { [ -n "$captures" ] && echo "$captures/$1.ppm"; }
+
+seen_splash=no
+for _ in $(seq 1 60); do
+  if "$probe" "$display" "$window" splash "$work/splash.png" $(save splash) >"$work/probe.log"; then
+    seen_splash=yes
+    break
+  fi
+  sleep 0.05
+done
+cat "$work/probe.log"
+[ "$seen_splash" = yes ] || { echo "the splash did not appear"; cat "$work/cvemu.log"; exit 1; }
+
+seen_picture=no
+for _ in $(seq 1 100); do
+  if "$probe" "$display" "$window" picture $(save picture) >"$work/probe.log"; then
+    seen_picture=yes
+    break
+  fi
+  sleep 0.1
+done
+cat "$work/probe.log"
+[ "$seen_picture" = yes ] || { echo "the emulated picture did not appear"; cat "$work/cvemu.log"; exit 1; }
+
+kill -0 "$emu_pid" 2>/dev/null || { echo "cvemu ended"; cat "$work/cvemu.log"; exit 1; }
+echo "splash, then the emulated picture"
+exit 0
