@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_state.h"
 #include "controls/host.h"
@@ -116,8 +117,13 @@ void stretch_frame() {
   Locked dst(screen_surface);
   if (!src.ok() || !dst.ok()) return;
   for (int y = 0; y < kScreenHeight; ++y) {
-    const uint16_t* in = src.row(kStretchRows[y]);
     uint16_t* out = dst.row(y);
+    if (y > 0 && kStretchRows[y] == kStretchRows[y - 1]) {
+      // A source row shown twice: copy the row just made.
+      std::memcpy(out, dst.row(y - 1), kScreenWidth * sizeof(uint16_t));
+      continue;
+    }
+    const uint16_t* in = src.row(kStretchRows[y]);
     for (int x = 0; x < kScreenWidth; ++x) out[x] = in[kStretchColumns[x]];
   }
 }

@@ -16,3 +16,10 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
       $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
   set_tests_properties(app_e2e_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endif()
+
+# Benchmark of the per-frame presentation (built, not run by the suite).
+if(CV_BENCHMARKS)
+  find_package(benchmark REQUIRED)
+  add_executable(app_present_bench ${CMAKE_CURRENT_SOURCE_DIR}/app/present_bench.cpp)
+  target_link_libraries(app_present_bench PRIVATE cv_frontend benchmark::benchmark)
+endif()
