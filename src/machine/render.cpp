@@ -187,10 +187,10 @@ void render_sprites(int y) {
   }
 }
 
-uint64_t frame_hash() {
+uint64_t frame_hash(const uint8_t* pixels) {
   uint64_t h = 0xcbf29ce484222325ull;
   for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
-    h ^= frame_buffer[i];
+    h ^= pixels[i];
     h *= 0x100000001b3ull;
   }
   return h;

@@ -35,6 +35,7 @@ void render_line_graphics2(int y);
 void render_line_multicolour(int y);
 void render_sprites(int y);
 
-// 64-bit FNV-1a of the frame buffer: the picture's fingerprint in the
-// headless runner and the golden-frame tests.
-uint64_t frame_hash();
+// 64-bit FNV-1a of a 272 x 208 picture of palette indices (normally the
+// frame buffer): its fingerprint in the headless runner and the golden-frame
+// tests.
+uint64_t frame_hash(const uint8_t* pixels);

@@ -1,0 +1,96 @@
+// cv-headless command line: usage, required options, and clear failures
+// with a non-zero status on files that are not what they should be.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "file_fixture.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+};
+
+Result run(const std::string& args) {
+  std::string cmd = std::string(CV_HEADLESS_EXE) + " " + args + " 2>&1";
+  Result r{-1, ""};
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+  r.status = pclose(p);
+  return r;
+}
+
+const std::string kBios = std::string("--bios ") + CV_DATA_DIR "/coleco.rom";
+const std::string kDemo = std::string(CV_CART_DIR) + "/demo.rom";
+
+TEST(HeadlessCli, HelpPrintsUsage) {
+  Result r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("usage: cv-headless --bios PATH --cart PATH --frames N"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessCli, RunsAndPrintsHashAndFps) {
+  TempDir dir;
+  std::string vram = dir.file("vram.bin"), ram = dir.file("ram.bin");
+  Result r = run(kBios + " --cart " + kDemo + " --frames 3 --dump-vram " + vram + " --dump-ram " + ram);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("hash: "), std::string::npos);
+  EXPECT_NE(r.out.find("fps: "), std::string::npos);
+  EXPECT_EQ(read_file(vram).size(), 16384u);
+  auto mem = read_file(ram);
+  ASSERT_EQ(mem.size(), 65536u);
+  EXPECT_EQ(mem[0x8000], 0xAA);
+}
+
+TEST(HeadlessCli, ZipArchiveRuns) {
+  TempDir dir;
+  write_zip(dir.file("demo.zip"), {{"readme.txt", {'x'}}, {"demo.col", read_file(kDemo)}});
+  Result direct = run(kBios + " --cart " + kDemo + " --frames 5");
+  Result zipped = run(kBios + " --cart " + dir.file("demo.zip") + " --frames 5");
+  ASSERT_EQ(zipped.status, 0) << zipped.out;
+  EXPECT_EQ(direct.out.substr(0, direct.out.find("fps")), zipped.out.substr(0, zipped.out.find("fps")));
+}
+
+struct BadCase {
+  const char* what;
+  std::string args;
+  const char* message;  // part of the error text
+};
+
+TEST(HeadlessCli, BadInputFailsClearly) {
+  TempDir dir;
+  write_file(dir.file("short.col"), cart_image(1000));
+  write_file(dir.file("badsig.col"), cart_image(8192, 0x12, 0x34));
+  write_file(dir.file("short_bios.rom"), cart_image(100));
+  write_zip(dir.file("nocart.zip"), {{"readme.txt", {'x'}}});
+  write_file(dir.file("bad.input"), {'1', ' ', 'z', 'z', '\n'});
+  const BadCase cases[] = {
+      {"no arguments", "", "required"},
+      {"unknown option", kBios + " --cart " + kDemo + " --frames 1 --fast", "unknown argument"},
+      {"frames not a number", kBios + " --cart " + kDemo + " --frames x", "--frames"},
+      {"frames zero", kBios + " --cart " + kDemo + " --frames 0", "--frames"},
+      {"missing BIOS", "--bios " + dir.file("none.rom") + " --cart " + kDemo + " --frames 1", "BIOS"},
+      {"short BIOS", "--bios " + dir.file("short_bios.rom") + " --cart " + kDemo + " --frames 1", "BIOS"},
+      {"missing cartridge", kBios + " --cart " + dir.file("none.col") + " --frames 1", "cannot open"},
+      {"short cartridge", kBios + " --cart " + dir.file("short.col") + " --frames 1", "4096"},
+      {"bad signature", kBios + " --cart " + dir.file("badsig.col") + " --frames 1", "signature"},
+      {"archive without a cartridge", kBios + " --cart " + dir.file("nocart.zip") + " --frames 1", "archive"},
+      {"bad input script", kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("bad.input"), "line 1"},
+      {"missing input script", kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("no.input"),
+       "input script"},
+  };
+  for (const auto& c : cases) {
+    Result r = run(c.args);
+    EXPECT_NE(r.status, 0) << c.what;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.what << ": " << r.out;
+    EXPECT_NE(r.out.substr(0, 6), "hash: ") << c.what;
+    EXPECT_EQ(r.out.find("\nhash: "), std::string::npos) << c.what;
+  }
+}
+
+}  // namespace

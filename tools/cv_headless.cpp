@@ -1,0 +1,233 @@
+// cv-headless: runs the emulated console with no display and no sound
+// device for a fixed number of frames, for tests, scripts and benchmarks.
+//
+//   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
+//               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
+//
+// Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
+// indices) and "fps: <emulated frames per second>" on standard output.
+#include <cctype>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cv_headless_png.h"
+#include "machine/cartridge.h"
+#include "machine/machine_hooks.h"
+#include "machine/memory.h"
+#include "machine/render.h"
+#include "machine/scanline.h"
+#include "machine/vdp.h"
+#include "z80/z80.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]\n"
+    "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
+    "\n"
+    "Runs the console with no display and no sound for N frames.\n"
+    "  --bios PATH       8 KB BIOS image\n"
+    "  --cart PATH       cartridge image (.col, .rom) or .zip archive holding one\n"
+    "  --frames N        number of frames to run (at least 1)\n"
+    "  --pal             PAL timing (50 frames per second) instead of NTSC\n"
+    "  --input FILE      input script: lines \"FRAME WORD0 WORD1\" in hexadecimal;\n"
+    "                    from frame FRAME on (counted from 0) the two controller\n"
+    "                    words are WORD0 and WORD1 (active low, 0xFFFF = idle);\n"
+    "                    '#' starts a comment\n"
+    "  --png OUT.png     last frame as a 272x208 palette PNG\n"
+    "  --dump-vram OUT   the 16 KB of video memory, raw\n"
+    "  --dump-ram OUT    the 64 KB address space, raw\n"
+    "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\".\n";
+
+struct InputStep {
+  unsigned long frame;
+  uint16_t word0, word1;
+};
+
+struct Run {
+  unsigned long frames_wanted = 0;
+  unsigned long frames_done = 0;
+  std::vector<InputStep> input;
+  size_t next_input = 0;
+};
+Run run;
+
+int frame_input() {
+  while (run.next_input < run.input.size() && run.input[run.next_input].frame <= run.frames_done) {
+    controllers.word[0] = run.input[run.next_input].word0;
+    controllers.word[1] = run.input[run.next_input].word1;
+    ++run.next_input;
+  }
+  return 0;
+}
+
+void frame_present() {
+  if (++run.frames_done >= run.frames_wanted) machine_stop = true;
+}
+
+int fail(const char* fmt, const char* arg) {
+  std::fprintf(stderr, "cv-headless: ");
+  std::fprintf(stderr, fmt, arg);
+  std::fprintf(stderr, "\n");
+  return 1;
+}
+
+bool parse_hex16(const char* s, uint16_t& out) {
+  char* end = nullptr;
+  unsigned long v = std::strtoul(s, &end, 16);
+  if (end == s || *end || v > 0xFFFF) return false;
+  out = static_cast<uint16_t>(v);
+  return true;
+}
+
+// Reads the input script; on failure returns the offending line number
+// (or 0 when the file cannot be opened) through bad_line.
+bool read_input_script(const char* path, std::vector<InputStep>& steps, int& bad_line) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), std::fclose);
+  bad_line = 0;
+  if (!f) return false;
+  char line[512];
+  int number = 0;
+  while (std::fgets(line, sizeof line, f.get())) {
+    ++number;
+    if (char* hash = std::strchr(line, '#')) *hash = '\0';
+    char a[64], b[64], c[64], extra[2];
+    int n = std::sscanf(line, "%63s %63s %63s %1s", a, b, c, extra);
+    if (n <= 0) continue;
+    InputStep s{};
+    char* end = nullptr;
+    s.frame = std::strtoul(a, &end, 16);
+    if (n != 3 || *end || !parse_hex16(b, s.word0) || !parse_hex16(c, s.word1) ||
+        (!steps.empty() && s.frame < steps.back().frame)) {
+      bad_line = number;
+      return false;
+    }
+    steps.push_back(s);
+  }
+  return true;
+}
+
+bool write_raw(const char* path, const uint8_t* data, size_t size) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "wb"), std::fclose);
+  return f && std::fwrite(data, 1, size, f.get()) == size && std::fflush(f.get()) == 0;
+}
+
+bool ends_with_nocase(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  if (s.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* bios = nullptr;
+  const char* cart = nullptr;
+  const char* frames = nullptr;
+  const char* input = nullptr;
+  const char* png = nullptr;
+  const char* vram_out = nullptr;
+  const char* ram_out = nullptr;
+  bool pal = false;
+
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& target) {
+      if (i + 1 >= argc) return false;
+      target = argv[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--bios") {
+      ok = value(bios);
+    } else if (a == "--cart") {
+      ok = value(cart);
+    } else if (a == "--frames") {
+      ok = value(frames);
+    } else if (a == "--input") {
+      ok = value(input);
+    } else if (a == "--png") {
+      ok = value(png);
+    } else if (a == "--dump-vram") {
+      ok = value(vram_out);
+    } else if (a == "--dump-ram") {
+      ok = value(ram_out);
+    } else if (a == "--pal") {
+      pal = true;
+    } else {
+      std::fprintf(stderr, "cv-headless: unknown argument '%s'\n%s", argv[i], kUsage);
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "cv-headless: %s needs a value\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  if (!bios || !cart || !frames) {
+    std::fprintf(stderr, "cv-headless: --bios, --cart and --frames are required\n%s", kUsage);
+    return 2;
+  }
+  char* end = nullptr;
+  unsigned long n = std::strtoul(frames, &end, 10);
+  if (end == frames || *end || n < 1 || n > 100000000ul) return fail("--frames must be a number from 1 up, not '%s'", frames);
+  run.frames_wanted = n;
+  if (input) {
+    int bad_line = 0;
+    if (!read_input_script(input, run.input, bad_line)) {
+      if (bad_line == 0) return fail("cannot read input script '%s'", input);
+      std::fprintf(stderr,
+                   "cv-headless: input script '%s', line %d: expected \"FRAME WORD0 WORD1\" in hexadecimal, "
+                   "frames in rising order\n",
+                   input, bad_line);
+      return 1;
+    }
+  }
+
+  if (!alloc_machine() || !init_renderer()) return fail("%s", "out of memory");
+  if (!load_bios(bios)) return fail("cannot load BIOS '%s': missing, unreadable or shorter than 8192 bytes", bios);
+
+  set_video_timing(pal ? 0 : 1);
+  z80.period = line_period;
+  std::string cart_path = cart;
+  bool archive = ends_with_nocase(cart_path, ".zip");
+  if (std::FILE* probe = std::fopen(cart, "rb")) {
+    std::fclose(probe);
+  } else {
+    return fail("cannot open cartridge '%s'", cart);
+  }
+  if (archive && !find_archive_entry(cart, "rom.col"))
+    return fail("no cartridge image (a name containing \"rom\" or \"col\") in archive '%s'", cart);
+  if (load_cartridge(cart, archive ? 1 : 0) != 0) {
+    return fail(archive ? "cannot load cartridge from '%s': damaged entry, wrong signature or not larger than 4096 bytes"
+                        : "cannot load cartridge '%s': wrong signature (not 0xAA 0x55 or 0x55 0xAA) or shorter than "
+                          "4096 bytes",
+                cart);
+  }
+
+  machine_hooks.frame_input = frame_input;
+  machine_hooks.frame_present = frame_present;
+  auto start = std::chrono::steady_clock::now();
+  z80_run();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  int status = 0;
+  if (png && !write_index_png(png, frame_buffer, kFrameWidth, kFrameHeight)) status = fail("cannot write '%s'", png);
+  if (vram_out && !write_raw(vram_out, vdp.vram, kVramSize)) status = fail("cannot write '%s'", vram_out);
+  if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize)) status = fail("cannot write '%s'", ram_out);
+  std::printf("hash: %016" PRIx64 "\n", frame_hash(frame_buffer));
+  std::printf("fps: %.0f\n", seconds > 0 ? static_cast<double>(run.frames_done) / seconds : 0.0);
+  free_renderer();
+  free_machine();
+  return status;
+}
