@@ -26,7 +26,8 @@ struct Rgb {
 struct Image {
   int w, h;
   std::vector<uint8_t> rgb;
-  Image(int width, int height) : w(width), h(height), rgb(static_cast<size_t>(width) * height * 3, 0) {}
+  Image(int width, int height)
+      : w(width), h(height), rgb(static_cast<size_t>(width) * height * 3, 0) {}
   void set(int x, int y, Rgb c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
     uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
@@ -41,7 +42,8 @@ struct Image {
 };
 
 Rgb mix(Rgb a, Rgb b, int num, int den) {
-  return {a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den, a.b + (b.b - a.b) * num / den};
+  return {a.r + (b.r - a.r) * num / den, a.g + (b.g - a.g) * num / den,
+          a.b + (b.b - a.b) * num / den};
 }
 
 Rgb add(Rgb a, int d) { return {a.r + d, a.g + d, a.b + d}; }
@@ -144,7 +146,8 @@ Image thumb() {
     }
   }
   const char* label = "EMPTY";
-  text(im, (136 - text_width(label, 2)) / 2, (104 - 16) / 2, label, 2, {130, 130, 145}, {100, 100, 115});
+  text(im, (136 - text_width(label, 2)) / 2, (104 - 16) / 2, label, 2, {130, 130, 145},
+       {100, 100, 115});
   return im;
 }
 
@@ -153,7 +156,8 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 // Only plain data lives in this function: libpng leaves it by longjmp.
 bool write_png_file(FILE* f, int w, int h, const uint8_t* rgb) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
@@ -165,8 +169,9 @@ bool write_png_file(FILE* f, int w, int h, const uint8_t* rgb) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < h; ++y) png_write_row(png, rgb + static_cast<size_t>(y) * w * 3);
   png_write_end(png, info);

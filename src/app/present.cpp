@@ -40,7 +40,8 @@ constexpr std::array<uint16_t, Dst> stretch_map() {
 }
 constexpr auto kStretchColumns = stretch_map<kScreenWidth, kFrameWidth>();
 constexpr auto kStretchRows = stretch_map<kScreenHeight, kFrameHeight>();
-static_assert(kStretchColumns[kScreenWidth - 1] == kFrameWidth - 1, "stretch reaches the last column");
+static_assert(kStretchColumns[kScreenWidth - 1] == kFrameWidth - 1,
+              "stretch reaches the last column");
 static_assert(kStretchRows[kScreenHeight - 1] == kFrameHeight - 1, "stretch reaches the last row");
 
 struct Locked {
@@ -55,7 +56,9 @@ struct Locked {
   Locked(const Locked&) = delete;
   Locked& operator=(const Locked&) = delete;
   bool ok() const { return s != nullptr && s->pixels != nullptr && (!SDL_MUSTLOCK(s) || locked); }
-  uint16_t* row(int y) const { return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+  uint16_t* row(int y) const {
+    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+  }
 };
 
 void convert_rows(const Locked& dst, int x0, int y0) {
@@ -102,7 +105,8 @@ void pace_and_count() {
 }  // namespace
 
 void make_screen_palette() {
-  for (int i = 0; i < 16; ++i) screen_palette[i] = screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b);
+  for (int i = 0; i < 16; ++i)
+    screen_palette[i] = screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b);
 }
 
 void convert_frame() {
@@ -143,7 +147,8 @@ void present_frame() {
     if (keypad_shown()) draw_keypad_overlay(-30, -65);
     if (s.view_fps) {
       char text[32];
-      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock), static_cast<int>(s.measured_fps));
+      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock),
+                    static_cast<int>(s.measured_fps));
       draw_text_opaque(0, 0, text, 0xFFFF, 0);
     }
     present_screen();

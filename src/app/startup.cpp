@@ -38,7 +38,9 @@
 
 namespace {
 
-void report(const char* what, const char* problem) { std::fprintf(stderr, "cvemu: %s: %s\n", what, problem); }
+void report(const char* what, const char* problem) {
+  std::fprintf(stderr, "cvemu: %s: %s\n", what, problem);
+}
 
 // Why a file could not be used: missing, unreadable or too short.
 void report_file(const char* path, long minimum_size, const char* otherwise) {
@@ -57,7 +59,8 @@ void report_file(const char* path, long minimum_size, const char* otherwise) {
 
 SDL_Surface* make_screen_format_surface(int w, int h) {
   const SDL_PixelFormat* f = screen_surface->format;
-  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+  return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask,
+                              0);
 }
 
 // The on-screen keypad loads its skin and sets itself up against the

@@ -11,9 +11,9 @@
 //   memory 0x88 (16) r       r = (15625 / (1e9 / f)) / 64 + 1, at most 255
 #include "controls/device.h"
 
-#include <cstdio>
-
 #include <unistd.h>
+
+#include <cstdio>
 
 #ifdef CV_HANDHELD
 #include <fcntl.h>
@@ -58,8 +58,8 @@ alignas(4) uint8_t memory_backing[kMemoryWindow.length];
 
 void record_write(DeviceWindow window, int width, uint32_t offset, uint32_t value) {
   if (log_record.count >= kDeviceLogSize) return;
-  log_record.writes[log_record.count++] =
-      DeviceRegisterWrite{window, static_cast<uint8_t>(width), static_cast<uint16_t>(offset), value};
+  log_record.writes[log_record.count++] = DeviceRegisterWrite{window, static_cast<uint8_t>(width),
+                                                              static_cast<uint16_t>(offset), value};
 }
 
 void store32(const RegisterWindow& w, DeviceWindow id, uint32_t offset, uint32_t value) {

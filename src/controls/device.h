@@ -29,15 +29,16 @@ int set_cpu_clock(int mhz);
 // The clock last programmed, in MHz (336 at start).
 int current_cpu_clock();
 
-void volume_up();    // +2, at most 100, then written to the mixer
-void volume_down();  // -2, at least 0, then written to the mixer
-void apply_volume(); // writes the stored volume to the mixer
+void volume_up();     // +2, at most 100, then written to the mixer
+void volume_down();   // -2, at least 0, then written to the mixer
+void apply_volume();  // writes the stored volume to the mixer
 int get_volume();
 
 // The OSS request that writes the master volume: read-write ('M', 0) with an
 // int argument, left level in bits 0-7 and right level in bits 8-15.
-constexpr unsigned long kMixerWriteVolume =
-    (3ul << 30) | (static_cast<unsigned long>(sizeof(int)) << 16) | (static_cast<unsigned long>('M') << 8) | 0ul;
+constexpr unsigned long kMixerWriteVolume = (3ul << 30) |
+                                            (static_cast<unsigned long>(sizeof(int)) << 16) |
+                                            (static_cast<unsigned long>('M') << 8) | 0ul;
 static_assert(kMixerWriteVolume == 0xC0044D00ul, "OSS master volume write request");
 
 // Record of the register writes and mixer requests, in order (kept in every

@@ -29,15 +29,19 @@ struct ScreenAccess {
   ScreenAccess(const ScreenAccess&) = delete;
   ScreenAccess& operator=(const ScreenAccess&) = delete;
   bool ok() const { return s != nullptr && s->pixels != nullptr && (!SDL_MUSTLOCK(s) || locked); }
-  uint16_t* row(int y) const { return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch); }
+  uint16_t* row(int y) const {
+    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+  }
 };
 
 }  // namespace
 
 uint16_t background_pixel(int x, int y) {
   const SDL_Surface* bg = current_background;
-  if (bg == nullptr || bg->pixels == nullptr || x < 0 || y < 0 || x >= bg->w || y >= bg->h) return 0;
-  const uint8_t* p = static_cast<const uint8_t*>(bg->pixels) + y * bg->pitch + x * bg->format->BytesPerPixel;
+  if (bg == nullptr || bg->pixels == nullptr || x < 0 || y < 0 || x >= bg->w || y >= bg->h)
+    return 0;
+  const uint8_t* p =
+      static_cast<const uint8_t*>(bg->pixels) + y * bg->pitch + x * bg->format->BytesPerPixel;
   if (bg->format->BytesPerPixel >= 3) return screen_color(p[0], p[1], p[2]);
   // Palette or 16-bit pictures: let the display library decode the pixel.
   uint32_t value = bg->format->BytesPerPixel == 2 ? *reinterpret_cast<const uint16_t*>(p) : *p;
@@ -52,8 +56,8 @@ enum class Paint { opaque, over_background, fg_only };
 
 // One glyph; unset pixels per the paint mode. Pixels off the surface are
 // skipped.
-void raster_glyph(const ScreenAccess& a, int x, int y, uint8_t code, uint16_t fg, uint16_t bg, bool paint_fg,
-                  Paint unset) {
+void raster_glyph(const ScreenAccess& a, int x, int y, uint8_t code, uint16_t fg, uint16_t bg,
+                  bool paint_fg, Paint unset) {
   if (font_bits == nullptr) return;
   const uint8_t* rows = font_bits + code * font_height;
   for (int r = 0; r < font_height; ++r) {
@@ -129,7 +133,8 @@ void fill_rect(int x, int y, int w, int h, uint16_t colour) {
   }
 }
 
-void draw_glyph(int x, int y, uint16_t fg, uint16_t bg, uint8_t code, bool paint_fg, bool paint_bg) {
+void draw_glyph(int x, int y, uint16_t fg, uint16_t bg, uint8_t code, bool paint_fg,
+                bool paint_bg) {
   ScreenAccess a(screen_surface);
   if (!a.ok()) return;
   raster_glyph(a, x, y, code, fg, bg, paint_fg, paint_bg ? Paint::opaque : Paint::fg_only);

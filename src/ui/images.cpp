@@ -55,8 +55,10 @@ void restore_background_rect(int x, int y, int w, int h) {
   bool locked = SDL_MUSTLOCK(screen_surface) && SDL_LockSurface(screen_surface) == 0;
   if (screen_surface->pixels != nullptr && (!SDL_MUSTLOCK(screen_surface) || locked)) {
     for (int py = y < 0 ? 0 : y; py <= y + h && py < screen_surface->h; ++py) {
-      auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) + py * screen_surface->pitch);
-      for (int px = x < 0 ? 0 : x; px <= x + w && px < screen_surface->w; ++px) line[px] = background_pixel(px, py);
+      auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) +
+                                               py * screen_surface->pitch);
+      for (int px = x < 0 ? 0 : x; px <= x + w && px < screen_surface->w; ++px)
+        line[px] = background_pixel(px, py);
     }
   }
   if (locked) SDL_UnlockSurface(screen_surface);

@@ -21,13 +21,14 @@ bool set_up() {
   screen_surface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_SWSURFACE);
   if (screen_surface == nullptr) return false;
   const SDL_PixelFormat* f = screen_surface->format;
-  frame_surface =
-      SDL_CreateRGBSurface(SDL_SWSURFACE, kFrameWidth, kFrameHeight, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+  frame_surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kFrameWidth, kFrameHeight, f->BitsPerPixel,
+                                       f->Rmask, f->Gmask, f->Bmask, 0);
   if (frame_surface == nullptr || !init_renderer()) return false;
   std::memset(&app, 0, sizeof app);
   host_use_virtual();
   make_screen_palette();
-  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) frame_buffer[i] = static_cast<uint8_t>(i * 13 + i / 7);
+  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i)
+    frame_buffer[i] = static_cast<uint8_t>(i * 13 + i / 7);
   ready = true;
   return true;
 }

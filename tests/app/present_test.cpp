@@ -1,12 +1,13 @@
 // Frame presentation: frame skip, centred and stretched pictures, frame-rate
 // text, screenshot countdown, pacing on the virtual clock, frame-rate count.
+#include "app/present.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "app/app_state.h"
-#include "app/present.h"
 #include "controls/host.h"
 #include "machine/render.h"
 #include "ui/draw.h"
@@ -24,8 +25,8 @@ class PresentTest : public ::testing::Test {
     screen_surface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_SWSURFACE);
     ASSERT_NE(screen_surface, nullptr);
     const SDL_PixelFormat* f = screen_surface->format;
-    frame_surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kFrameWidth, kFrameHeight, f->BitsPerPixel, f->Rmask,
-                                         f->Gmask, f->Bmask, 0);
+    frame_surface = SDL_CreateRGBSurface(SDL_SWSURFACE, kFrameWidth, kFrameHeight, f->BitsPerPixel,
+                                         f->Rmask, f->Gmask, f->Bmask, 0);
     ASSERT_NE(frame_surface, nullptr);
     ASSERT_TRUE(init_renderer());
     select_font_6x10();
@@ -52,7 +53,8 @@ class PresentTest : public ::testing::Test {
                                              y * screen_surface->pitch)[x];
   }
   static void set_pixel(int x, int y, uint16_t c) {
-    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) + y * screen_surface->pitch)[x] = c;
+    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) +
+                                y * screen_surface->pitch)[x] = c;
   }
   // Presents one frame and tells whether it was drawn.
   static bool frame_drawn() {
@@ -64,11 +66,13 @@ class PresentTest : public ::testing::Test {
 
 TEST_F(PresentTest, PaletteFollowsTheVideoChipColours) {
   for (int i = 0; i < 16; ++i)
-    EXPECT_EQ(screen_palette[i], screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b)) << i;
+    EXPECT_EQ(screen_palette[i], screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b))
+        << i;
 }
 
 TEST_F(PresentTest, NormalModeCentresThePictureAndLeavesTheRest) {
-  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) frame_buffer[i] = static_cast<uint8_t>(i * 7);
+  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i)
+    frame_buffer[i] = static_cast<uint8_t>(i * 7);
   present_frame();
   for (int r = 0; r < kFrameHeight; r += 5) {
     for (int c = 0; c < kFrameWidth; c += 3) {
@@ -191,7 +195,8 @@ TEST_P(PacingTest, FramesEndOnePeriodApart) {
   EXPECT_EQ(host_virtual_total_delay(), 0u);  // a busy wait, no sleep
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, PacingTest, ::testing::Values(PacingCase{50, 20}, PacingCase{60, 16}));
+INSTANTIATE_TEST_SUITE_P(Limits, PacingTest,
+                         ::testing::Values(PacingCase{50, 20}, PacingCase{60, 16}));
 
 TEST_F(PresentTest, NoLimiterDoesNotWait) {
   host_virtual_set_tick_step(0);  // a busy wait would never end

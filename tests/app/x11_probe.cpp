@@ -51,8 +51,8 @@ bool capture(const char* display_name, Window window, Capture& out) {
     XCloseDisplay(d);
     return false;
   }
-  XImage* im = XGetImage(d, window, 0, 0, static_cast<unsigned>(attr.width), static_cast<unsigned>(attr.height),
-                         AllPlanes, ZPixmap);
+  XImage* im = XGetImage(d, window, 0, 0, static_cast<unsigned>(attr.width),
+                         static_cast<unsigned>(attr.height), AllPlanes, ZPixmap);
   if (im == nullptr) {
     XCloseDisplay(d);
     return false;
@@ -60,13 +60,14 @@ bool capture(const char* display_name, Window window, Capture& out) {
   out.w = attr.width;
   out.h = attr.height;
   out.px.resize(static_cast<size_t>(out.w) * out.h);
-  int rs = mask_shift(im->red_mask), gs = mask_shift(im->green_mask), bs = mask_shift(im->blue_mask);
+  int rs = mask_shift(im->red_mask), gs = mask_shift(im->green_mask),
+      bs = mask_shift(im->blue_mask);
   for (int y = 0; y < out.h; ++y) {
     for (int x = 0; x < out.w; ++x) {
       unsigned long p = XGetPixel(im, x, y);
       out.px[static_cast<size_t>(y) * out.w + x] = {static_cast<int>((p & im->red_mask) >> rs),
-                                                   static_cast<int>((p & im->green_mask) >> gs),
-                                                   static_cast<int>((p & im->blue_mask) >> bs)};
+                                                    static_cast<int>((p & im->green_mask) >> gs),
+                                                    static_cast<int>((p & im->blue_mask) >> bs)};
     }
   }
   XDestroyImage(im);
@@ -100,7 +101,8 @@ int check_splash(const Capture& c, const char* png) {
   for (int y = 0; y < kScreenHeight && y < s->h; ++y) {
     for (int x = 0; x < kScreenWidth && x < s->w; ++x) {
       if (y >= 220 && x >= 170 && x < 220) continue;  // version text
-      const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+      const uint8_t* p =
+          static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
       Uint32 value = 0;
       std::memcpy(&value, p, s->format->BytesPerPixel);
       Uint8 r, g, b;
@@ -134,8 +136,8 @@ int check_picture(const Capture& c) {
       }
     }
   }
-  std::printf("picture: margin %d of %d black, picture %d of %d in the palette\n", margin_black, margin,
-              inside_palette, inside);
+  std::printf("picture: margin %d of %d black, picture %d of %d in the palette\n", margin_black,
+              margin, inside_palette, inside);
   return margin_black * 100 >= margin * 99 && inside_palette * 100 >= inside * 99 ? 0 : 1;
 }
 
@@ -143,7 +145,8 @@ int check_picture(const Capture& c) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: x11_probe <display> <window> splash <png> [out.ppm] | picture [out.ppm]\n");
+    std::fprintf(
+        stderr, "usage: x11_probe <display> <window> splash <png> [out.ppm] | picture [out.ppm]\n");
     return 2;
   }
   Window window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));

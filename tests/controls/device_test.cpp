@@ -1,9 +1,9 @@
 // Device control off the handheld: the register sequence recorded by the
 // in-memory register window, clock range and restore, volume bounds, and
 // the mixer request.
-#include <gtest/gtest.h>
-
 #include "controls/device.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -68,10 +68,7 @@ TEST_F(FillTest, SizesAreInclusive) {
   };
   const Case cases[] = {
       {10, 10, 0, 10, 11},  // the text cursor: 1 wide, 11 high
-      {10, 10, 0, 0, 1},
-      {10, 10, 5, 2, 18},
-      {10, 10, -1, 5, 0},
-      {10, 10, 5, -1, 0},
+      {10, 10, 0, 0, 1},   {10, 10, 5, 2, 18}, {10, 10, -1, 5, 0}, {10, 10, 5, -1, 0},
   };
   for (const Case& c : cases) {
     clear_screen(kSentinel);
@@ -114,7 +111,8 @@ TEST_F(GlyphTest, PaintModes) {
       for (int k = 0; k < 6; ++k) {
         bool set = (font_6x10[code * 10 + r] >> (5 - k)) & 1;
         uint16_t want = set ? (c.paint_fg ? 0xFFFF : kSentinel) : (c.paint_bg ? 0x0000 : kSentinel);
-        ASSERT_EQ(pixel(20 + k, 30 + r), want) << c.paint_fg << c.paint_bg << " row " << r << " col " << k;
+        ASSERT_EQ(pixel(20 + k, 30 + r), want)
+            << c.paint_fg << c.paint_bg << " row " << r << " col " << k;
       }
     }
     // Nothing outside the cell.
@@ -177,11 +175,11 @@ TEST_F(TextTest, Utf8Pairs) {
     int cells;
   };
   const Case cases[] = {
-      {"\xC3\xA9", 0xE9, 1},    // small e with acute
-      {"\xC2\xB0", 0xB0, 1},    // degree sign
-      {"a\xC3", 'a', 2},        // a lone lead byte at the end is its own glyph
-      {"\xE9", 0xE9, 1},        // a Latin-1 byte outside a pair
-      {"\xC4\x80", 0xC4, 2},    // other lead bytes are plain glyphs
+      {"\xC3\xA9", 0xE9, 1},  // small e with acute
+      {"\xC2\xB0", 0xB0, 1},  // degree sign
+      {"a\xC3", 'a', 2},      // a lone lead byte at the end is its own glyph
+      {"\xE9", 0xE9, 1},      // a Latin-1 byte outside a pair
+      {"\xC4\x80", 0xC4, 2},  // other lead bytes are plain glyphs
   };
   for (const Case& c : cases) {
     clear_screen(kSentinel);

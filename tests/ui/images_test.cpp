@@ -1,6 +1,8 @@
 // Pictures: the lazy loading rules of the splash, menu and help pictures,
 // the version text, and what a missing file leaves on the screen. The
 // pictures are the bundled ones; each test runs in a scratch directory.
+#include "ui/images.h"
+
 #include <SDL.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 
 #include "controls/host.h"
 #include "screen_fixture.h"
-#include "ui/images.h"
 
 namespace {
 

@@ -33,7 +33,8 @@ class ScreenTest : public ::testing::Test {
                                              y * screen_surface->pitch)[x];
   }
   static void set_pixel(int x, int y, uint16_t c) {
-    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) + y * screen_surface->pitch)[x] = c;
+    reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) +
+                                y * screen_surface->pitch)[x] = c;
   }
   // Pixels of the rectangle that differ from the sentinel.
   static int touched(int x, int y, int w, int h) {
