@@ -28,7 +28,7 @@ void set_video_timing(int ntsc) {
 }
 
 uint16_t z80_slice_end() {
-  line_counter = line_counter >= kVisibleLines ? 0 : static_cast<uint8_t>(line_counter + 1);
+  line_counter = static_cast<uint8_t>((line_counter + 1) % (kVisibleLines + 1));
   if (line_counter < kVisibleLines) {
     vdp_modes[vdp.mode].render_line(line_counter);
     z80.period = line_period;

@@ -2,6 +2,7 @@
 // flag and the frame interrupt.
 #include <string>
 
+#include "machine/psg.h"
 #include "machine_fixture.h"
 
 namespace {
@@ -49,21 +50,33 @@ TEST_F(ScanlineTest, LineCounterCycles) {
 }
 
 TEST_F(ScanlineTest, FrameEndStepsInOrder) {
+  // Input, then the sound hand-over, then presentation, then the frame flag.
   trace.clear();
   machine_hooks.frame_input = [] {
-    trace += "input;";
+    trace += psg.changed ? "input;" : "input-after-sound;";
     return 0;
   };
   machine_hooks.frame_present = [] {
-    // Presentation runs before the frame flag is set.
-    trace += (vdp.status & 0x80) ? "present-after-flag;" : "present;";
+    trace += psg.changed ? "present-before-sound;" : "present;";
+    if (vdp.status & 0x80) trace += "flag-too-early;";
   };
   vdp.status = 0x1F;
-  for (int i = 0; i < 191; ++i) z80_slice_end();
+  for (int i = 0; i < 100; ++i) z80_slice_end();
+  z80_out(0xFF, 0x90);  // channel 0 loud: a change waits for the frame end
+  EXPECT_EQ(psg.changed, 0x01);
+  for (int i = 0; i < 91; ++i) z80_slice_end();
   EXPECT_EQ(trace, "");
   z80_slice_end();
   EXPECT_EQ(trace, "input;present;");
+  EXPECT_EQ(psg.changed, 0);
+  EXPECT_EQ(psg.deferred, 1) << "the flush keeps the collecting mode";
   EXPECT_EQ(vdp.status & 0x80, 0x80);
+}
+
+TEST_F(ScanlineTest, OutOfRangeCounterWrapsModulo193) {
+  line_counter = 200;  // as a damaged save state could leave it
+  z80_slice_end();
+  EXPECT_EQ(line_counter, 8);
 }
 
 TEST_F(ScanlineTest, TextModeSetsFrameFlagButNeverCollision) {
