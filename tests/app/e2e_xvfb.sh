@@ -29,22 +29,19 @@ cleanup() {
 trap cleanup EXIT
 cp -r "$data/." "$work/"
 
-# A display number nobody uses.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-
-Xvfb "$display" -screen 0 640x480x24 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it to descriptor 3,
+# so tests running side by side never collide.
+Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
+display=""
 for _ in $(seq 1 100); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
+  if [ -s "$work/display" ]; then
+    display=":$(head -n 1 "$work/display")"
+    xdpyinfo -display "$display" >/dev/null 2>&1 && break
+  fi
   sleep 0.1
 done
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 (cd "$work" && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$cvemu") >"$work/cvemu.log" 2>&1 &
