@@ -37,9 +37,11 @@ constexpr const char* kUsage =
     "  --frames N        number of frames to run (at least 1)\n"
     "  --pal             PAL timing (50 frames per second) instead of NTSC\n"
     "  --input FILE      input script: lines \"FRAME WORD0 WORD1\" in hexadecimal;\n"
-    "                    from frame FRAME on (counted from 0) the two controller\n"
-    "                    words are WORD0 and WORD1 (active low, 0xFFFF = idle);\n"
-    "                    '#' starts a comment\n"
+    "                    from frame FRAME on (the first frame is 0) the two\n"
+    "                    controller words are WORD0 and WORD1 (active low:\n"
+    "                    bits 0-3 key, 6 keypad fire, 8-11 up/right/down/left,\n"
+    "                    14 joystick fire; FFFF = nothing pressed); frames in\n"
+    "                    rising order; '#' starts a comment\n"
     "  --png OUT.png     last frame as a 272x208 palette PNG\n"
     "  --dump-vram OUT   the 16 KB of video memory, raw\n"
     "  --dump-ram OUT    the 64 KB address space, raw\n"
@@ -58,12 +60,19 @@ struct Run {
 };
 Run run;
 
-int frame_input() {
-  while (run.next_input < run.input.size() && run.input[run.next_input].frame <= run.frames_done) {
+// Puts the script's words for frame `frame` (and any earlier ones not yet
+// applied) into the controllers.
+void apply_input(unsigned long frame) {
+  while (run.next_input < run.input.size() && run.input[run.next_input].frame <= frame) {
     controllers.word[0] = run.input[run.next_input].word0;
     controllers.word[1] = run.input[run.next_input].word1;
     ++run.next_input;
   }
+}
+
+// The input step at the end of frame k sets up the words of frame k + 1.
+int frame_input() {
+  apply_input(run.frames_done + 1);
   return 0;
 }
 
@@ -217,6 +226,7 @@ int main(int argc, char** argv) {
 
   machine_hooks.frame_input = frame_input;
   machine_hooks.frame_present = frame_present;
+  apply_input(0);
   auto start = std::chrono::steady_clock::now();
   z80_run();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
