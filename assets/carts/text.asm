@@ -1,6 +1,8 @@
 ; Test cartridge: text mode. 40 x 24 characters of 6 x 8 pixels with the
 ; BIOS font, white on dark blue; a ruler, every character 0x20-0x7F, and a
-; line that fills column 39 to check the right edge.
+; line that fills column 39 to check the right edge, and a bar of
+; characters whose pattern bytes are 0xFF: 6 of the 8 bits show, so the
+; bar is 60 pixels wide and unbroken.
         include "header.inc"
 
 main:
@@ -43,9 +45,17 @@ chars_done:
         ld hl, sample
         ld de, 14 * 40 + 2
         call print
+        ld hl, 0x0800 + 0x80 * 8    ; character 0x80: all eight bits set
+        ld bc, 8
+        ld e, 0xFF
+        call vram_fill
         ld hl, sample2
-        ld de, 23 * 40 + 1
+        ld de, 22 * 40 + 1
         call print
+        ld hl, 23 * 40 + 10         ; ten of them: one unbroken bar, 6 pixels each
+        ld bc, 10
+        ld e, 0x80
+        call vram_fill
 done:
         halt
         jr done
@@ -60,6 +70,6 @@ ruler:  defb "0123456789012345678901234567890123456789", 0
 edge:   defb "<--------------- 40 columns ----------->", 0
 sample: defb "The quick brown fox jumps over a dog.", 0
 sample2:
-        defb "Bottom row: bits 1 and 0 are not shown", 0
+        defb "Bytes 0xFF below: bits 1, 0 not shown", 0
 
         include "lib.inc"

@@ -34,7 +34,7 @@ struct GoldenCase {
 const GoldenCase kCases[] = {
     {"text", "text", 10, false, nullptr,
      "40 columns of 6-pixel characters, white on dark blue, 16-pixel side borders; ruler reaches column 39; "
-     "all 96 glyphs; bits 1-0 of the glyph bytes not shown"},
+     "all 96 glyphs; ten characters of 0xFF bytes make one unbroken 60-pixel bar (6 of 8 bits shown)"},
     {"gfx1", "gfx1", 10, false, nullptr,
      "256 characters on rows 0-7, each group of 8 in its own colour pair; transparent cells and border in "
      "light blue (backdrop)"},
