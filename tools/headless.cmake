@@ -16,9 +16,12 @@ target_link_libraries(cv_headless_png PUBLIC cv_machine PNG::PNG)
 # (total instructions of a 2000-frame run, start-up included, / 2000).
 # Goal: at least 5000 frames per second on one core and at most 600 000
 # instructions per NTSC frame, line rendering included.
-# Measured (Release, no LTO, x86-64, our BIOS and demo): about 11 000 frames
-# per second; 470 000 instructions per frame (Graphics I lines about 150 000,
-# sprites about 55 000, the rest the processor and its bus).
+# Measured on the development machine (x86-64, our BIOS and demo):
+#   Release with LTO:    about 16 600 frames per second, 401 000 instructions
+#                        per frame;
+#   Release without LTO: about 11 000 frames per second, 470 000 instructions
+#                        per frame (Graphics I lines about 150 000, sprites
+#                        about 55 000, the rest the processor and its bus).
 add_custom_target(bench_headless
   COMMAND cv-headless --bios ${CV_DATA_DIR}/coleco.rom --cart ${CV_DATA_DIR}/default.rom --frames 20000
   DEPENDS cv-headless cv_bios cv_default_rom
