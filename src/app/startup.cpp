@@ -158,6 +158,9 @@ int run_emulator() {
   std::memset(&app, 0, sizeof app);
   std::snprintf(app.home_dir, sizeof app.home_dir, ".");
   host_use_sdl();
+  // Closing the desktop window, or SIGINT/SIGTERM (which SDL turns into a
+  // quit event), ends the run the same orderly way as the menu's Exit.
+  host_set_quit_handler([] { quit_program(0); });
   if (!init_display()) {
     SDL_Quit();
     return 1;

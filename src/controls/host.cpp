@@ -51,11 +51,22 @@ bool host_sdl_next_event(HostEvent& event);
 namespace {
 constexpr HostBackend sdl_backend{host_sdl_ticks, host_sdl_delay, host_sdl_next_event};
 const HostBackend* backend = &sdl_backend;
+void (*quit_handler)() = nullptr;
 }  // namespace
 
 uint32_t host_ticks() { return backend->ticks(); }
 void host_delay(uint32_t ms) { backend->delay(ms); }
-bool host_next_event(HostEvent& event) { return backend->next_event(event); }
+bool host_next_event(HostEvent& event) {
+  if (!backend->next_event(event)) return false;
+  if (event.type == HostEventType::quit) {
+    if (quit_handler) quit_handler();
+    event.type = HostEventType::other;
+    event.code = 0;
+  }
+  return true;
+}
+
+void host_set_quit_handler(void (*handler)()) { quit_handler = handler; }
 
 void host_use_sdl() { backend = &sdl_backend; }
 void host_use_virtual() { backend = &virtual_backend; }
@@ -71,5 +82,6 @@ void host_virtual_push_key(uint16_t code, bool down) {
   virtual_host.queue.push_back({down ? HostEventType::key_down : HostEventType::key_up, code});
 }
 void host_virtual_push_other() { virtual_host.queue.push_back({HostEventType::other, 0}); }
+void host_virtual_push_quit() { virtual_host.queue.push_back({HostEventType::quit, 0}); }
 int host_virtual_pending() { return static_cast<int>(virtual_host.queue.size()); }
 uint32_t host_virtual_total_delay() { return virtual_host.total_delay; }

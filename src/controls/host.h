@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
-enum class HostEventType : uint8_t { key_down, key_up, other };
+// quit: the window was closed or the process was asked to end (SIGINT,
+// SIGTERM); it reaches the quit handler and is then reported as other.
+enum class HostEventType : uint8_t { key_down, key_up, other, quit };
 
 struct HostEvent {
   HostEventType type = HostEventType::other;
@@ -23,6 +25,11 @@ uint32_t host_ticks();
 void host_delay(uint32_t ms);
 // Takes at most one pending event; returns false when there is none.
 bool host_next_event(HostEvent& event);
+
+// Called for a quit event before host_next_event returns it (as other).
+// The program ends there in an orderly way; with no handler the event is
+// ignored.
+void host_set_quit_handler(void (*handler)());
 
 // Backend selection. The SDL backend needs SDL_Init with the video
 // subsystem for events; the virtual backend needs nothing.
@@ -38,6 +45,7 @@ void host_virtual_advance(uint32_t ms);
 void host_virtual_set_tick_step(uint32_t ms);
 void host_virtual_push_key(uint16_t code, bool down);
 void host_virtual_push_other();
+void host_virtual_push_quit();
 int host_virtual_pending();                 // events still queued
 uint32_t host_virtual_total_delay();        // sum of all delays requested
 

@@ -45,6 +45,9 @@ bool host_sdl_next_event(HostEvent& event) {
 #else
     event.code = host_keycode_from_sdl(e.key.keysym.sym);
 #endif
+  } else if (e.type == SDL_QUIT) {
+    event.type = HostEventType::quit;
+    event.code = 0;
   } else {
     event.type = HostEventType::other;
     event.code = 0;

@@ -47,3 +47,25 @@ TEST(HostSdl, DesktopKeysStandForHandheldButtons) {
   };
   for (const Case& c : cases) EXPECT_EQ(host_keycode_from_sdl(c.sym), c.code) << c.sym;
 }
+
+namespace {
+int quit_calls = 0;
+}
+
+TEST(HostVirtual, QuitEventReachesHandlerAndReadsAsOther) {
+  host_use_virtual();
+  host_virtual_reset(0);
+  HostEvent e;
+  host_set_quit_handler(nullptr);
+  host_virtual_push_quit();
+  ASSERT_TRUE(host_next_event(e));
+  EXPECT_EQ(e.type, HostEventType::other);
+
+  quit_calls = 0;
+  host_set_quit_handler([] { ++quit_calls; });
+  host_virtual_push_quit();
+  ASSERT_TRUE(host_next_event(e));
+  EXPECT_EQ(e.type, HostEventType::other);
+  EXPECT_EQ(quit_calls, 1);
+  host_set_quit_handler(nullptr);
+}
