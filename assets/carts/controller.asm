@@ -26,17 +26,7 @@ main:
         ld e, ' '
         call vram_fill
         ld hl, labels
-print_labels:
-        ld e, (hl)
-        inc hl
-        ld d, (hl)
-        inc hl
-        ld a, d
-        or e
-        jr z, labels_done
-        call print
-        jr print_labels
-labels_done:
+        call print_list
         ld bc, 0x01E0
         call set_reg
 

@@ -17,12 +17,9 @@
 #include "app/app_state.h"
 #include "app/present.h"
 #include "controls/buttons.h"
-#include "controls/cheats.h"
 #include "controls/device.h"
 #include "controls/game_files.h"
 #include "controls/host.h"
-#include "controls/joystick.h"
-#include "controls/keymap.h"
 #include "controls/settings.h"
 #include "machine/audio.h"
 #include "machine/cartridge.h"
@@ -72,7 +69,10 @@ void setup_keypad_skin() {}
 int init_display() {
   // The framebuffer console driver wants a mouse unless told there is none.
   setenv("SDL_NOMOUSE", "1", 0);
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+  // No parachute: SDL's own fatal-signal handler shuts the library down from
+  // inside the signal and can hang there (joining the audio thread), so a
+  // crash would freeze the device instead of ending the process.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0) {
     report("cannot open the display", SDL_GetError());
     return 0;
   }
@@ -134,14 +134,9 @@ int start_machine() {
     return 0;
   }
   make_screen_palette();
-  reset_settings();
-  reset_joystick();
-  reset_key_map();
+  reset_controls_defaults();
   set_current_game("");
-  load_game_settings();
-  load_game_key_map();
-  load_game_joystick();
-  load_game_cheats();
+  load_startup_game_files();
   apply_clock(app.settings.cpu_clock);
 
   machine_hooks.frame_input = poll_frame_input;

@@ -13,25 +13,14 @@ namespace {
 
 constexpr int32_t kStandardClock = 336;
 
-// File keys in the order the reader tries them.
+// File keys in the order the writer emits them. The reader tries them in
+// another order, which makes no difference: no key is a prefix of another
+// and each is compared whole, so at most one can match a line.
 struct SettingKey {
   std::string_view key;
   int32_t Settings::*field;
 };
-constexpr SettingKey kReadOrder[] = {
-    {"zub_cpu_clock", &Settings::cpu_clock},
-    {"cv_view_fps", &Settings::view_fps},
-    {"zub_reverse_analog", &Settings::reverse_analog},
-    {"zub_skip_max_frame", &Settings::skip_max_frame},
-    {"cv_snd_enable", &Settings::snd_enable},
-    {"cv_render_mode", &Settings::render_mode},
-    {"cv_vsync", &Settings::vsync},
-    {"cv_ntsc", &Settings::ntsc},
-    {"cv_speed_limiter", &Settings::speed_limiter},
-    {"cv_auto_fire_period", &Settings::auto_fire_period},
-};
-// And in the order the writer emits them.
-constexpr SettingKey kWriteOrder[] = {
+constexpr SettingKey kSettingKeys[] = {
     {"zub_cpu_clock", &Settings::cpu_clock},
     {"zub_reverse_analog", &Settings::reverse_analog},
     {"zub_skip_max_frame", &Settings::skip_max_frame},
@@ -45,7 +34,7 @@ constexpr SettingKey kWriteOrder[] = {
 };
 
 void store_setting(void*, std::string_view key, int32_t value) {
-  for (const SettingKey& k : kReadOrder) {
+  for (const SettingKey& k : kSettingKeys) {
     if (config_key_equals(key, {}, k.key)) {
       app.settings.*k.field = value;
       return;
@@ -103,7 +92,7 @@ int load_settings(const char* path) {
 int save_settings(const char* path) {
   ConfigWriter out(path);
   if (!out.is_open()) return 1;
-  for (const SettingKey& k : kWriteOrder) out.line(k.key, app.settings.*k.field);
+  for (const SettingKey& k : kSettingKeys) out.line(k.key, app.settings.*k.field);
   return out.finish();
 }
 
