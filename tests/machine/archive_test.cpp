@@ -95,6 +95,28 @@ TEST_F(ArchiveTest, SizesAndSignatures) {
   }
 }
 
+TEST_F(ArchiveTest, WhatAFailedEntryLeavesInTheCartridgeArea) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;
+    uint8_t at0, at1;  // 0x8000, 0x8001 afterwards (0xFF: untouched)
+  };
+  const Case cases[] = {
+      {"bad signature: the two bytes are copied", cart_image(8192, 0x12, 0x34), 0x12, 0x34},
+      {"4096 bytes: nothing is copied", cart_image(4096, 0x12, 0x34), 0xFF, 0xFF},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(alloc_machine());
+    std::string p = dir.file("fail.zip");
+    std::remove(p.c_str());
+    write_zip(p, {{"game.col", c.image}});
+    EXPECT_EQ(load_cartridge(p.c_str(), 1), 1) << c.what;
+    EXPECT_EQ(machine_memory[0x8000], c.at0) << c.what;
+    EXPECT_EQ(machine_memory[0x8001], c.at1) << c.what;
+    EXPECT_EQ(machine_memory[0x8002], 0xFF) << c.what;
+  }
+}
+
 TEST_F(ArchiveTest, OversizedEntryIsReadOnlyUpToTheLimit) {
   // 4 MB that compress to almost nothing: the reader must not take it all.
   auto image = cart_image(4 << 20);

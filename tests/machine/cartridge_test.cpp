@@ -97,6 +97,17 @@ TEST_F(CartridgeTest, FailedSignatureLeavesHeaderWritten) {
   EXPECT_EQ(machine_memory[0x8002], 0xFF);
 }
 
+TEST_F(CartridgeTest, FailedShortImageStaysWrittenOverTheOldOne) {
+  auto big = cart_image(32768, 0xAA, 0x55, 1);
+  auto stub = cart_image(100, 0x55, 0xAA, 9);
+  write_file(dir.file("big.col"), big);
+  write_file(dir.file("stub.col"), stub);
+  ASSERT_EQ(load_cartridge_file(dir.file("big.col").c_str()), 1);
+  EXPECT_EQ(load_cartridge_file(dir.file("stub.col").c_str()), 0);
+  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, stub.data(), stub.size()), 0);
+  EXPECT_EQ(std::memcmp(machine_memory + 0x8000 + 100, big.data() + 100, 32768 - 100), 0);
+}
+
 TEST_F(CartridgeTest, SuccessfulLoadSetsGameResetsAndLoadsFiles) {
   std::string p = dir.file("Frogger.col");
   write_file(p, cart_image(8192));

@@ -155,7 +155,7 @@ TEST_F(SpritesTest, HorizontalClippingAndEarlyClock) {
       {"X 0", 0, 0x0D, 0, 8},
       {"early clock, X 30: rightmost 6 at 0-5", 30, 0x8D, 0, 6},
       {"early clock, X 40: at 8", 40, 0x8D, 8, 8},
-      {"early clock, X 25: gone", 25, 0x8D, 0, 1},
+      {"early clock, X 25: rightmost pixel at 0", 25, 0x8D, 0, 1},
       {"early clock, X 24: gone", 24, 0x8D, 0, 0},
   };
   std::memset(vdp.vram + kPatterns, 0xFF, 8);
