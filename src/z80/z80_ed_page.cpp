@@ -20,7 +20,7 @@ uint16_t& rp(int which) {
 
 uint8_t iff1_pv() { return (z80.iff & 1) ? kFlagPV : 0; }
 
-// F after LDI/LDD/CPI/CPD: C kept, N set, S Z H from A - v.
+// F after CPI/CPD (and their repeats): C kept, N set, S Z H from A - v.
 uint8_t compare_flags(uint8_t a, uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(a - v);
   return static_cast<uint8_t>((F() & kFlagC) | kFlagN | zs_flags[r] | ((a ^ v ^ r) & kFlagH) |
