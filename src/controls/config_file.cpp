@@ -22,9 +22,11 @@ struct FileCloser {
 // Reads the next line into buf (at most kLineChars characters kept, the rest
 // of a longer line consumed and dropped). False at the end of the file.
 bool read_line(FILE* f, char (&buf)[kLineChars + 1]) {
+  // fgets writes the last byte only when it filled the buffer; the line
+  // length cannot be taken from strlen, since a line may hold a NUL byte.
+  buf[kLineChars] = 1;
   if (!std::fgets(buf, sizeof buf, f)) return false;
-  size_t len = std::strlen(buf);
-  if (len > 0 && buf[len - 1] != '\n') {
+  if (buf[kLineChars] == '\0' && buf[kLineChars - 1] != '\n') {
     // Over-long line: skip to its end so that its tail is not taken for a
     // line of its own.
     int c;

@@ -70,6 +70,11 @@ TEST_F(ConfigFilesTest, OverlongLineIsNotSplitIntoTwo) {
   load_game_settings();
   EXPECT_EQ(app.settings.speed_limiter, 42);
   EXPECT_EQ(app.settings.render_mode, 1);
+  // A short line holding a NUL byte ends there, and the next line is read.
+  write_file(path("set/default.set"), std::string("cv_vsync=0\0x\ncv_ntsc=0\n", 23));
+  load_game_settings();
+  EXPECT_EQ(app.settings.vsync, 0);
+  EXPECT_EQ(app.settings.ntsc, 0);
 }
 
 TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
