@@ -10,20 +10,11 @@ values:         equ vars            ; keypad FC, FF, joystick FC, FF
 main:
         call init
         ld hl, registers
-        call set_regs
-        ld hl, 0x0000
-        call load_font
-        ld hl, 0x2000
-        ld bc, 32
         ld e, 0xF0
-        call vram_fill
+        call graphics1_screen
         ld hl, 0x2000 + 6           ; digits and letters: light yellow
         ld bc, 6
         ld e, 0xB0
-        call vram_fill
-        ld hl, 0x1800
-        ld bc, 768
-        ld e, ' '
         call vram_fill
         ld hl, labels
         call print_list

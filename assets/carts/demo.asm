@@ -12,20 +12,11 @@ ticks:          equ vars + 41       ; frames since start
 main:
         call init
         ld hl, registers
-        call set_regs
-        ld hl, 0x0000
-        call load_font
+        ld e, 0xF0
+        call graphics1_screen
         ld hl, 0x0000               ; character 0: solid, for the bars
         ld bc, 8
         ld e, 0xFF
-        call vram_fill
-        ld hl, 0x2000               ; colours: white on transparent
-        ld bc, 32
-        ld e, 0xF0
-        call vram_fill
-        ld hl, 0x1800
-        ld bc, 768
-        ld e, ' '
         call vram_fill
         ; Colour bars on rows 0 and 23 (character 0 in groups 0..).
         ld hl, 0x1800

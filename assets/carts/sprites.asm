@@ -16,17 +16,8 @@
 main:
         call init
         ld hl, registers
-        call set_regs
-        ld hl, 0x0000
-        call load_font
-        ld hl, 0x2000               ; colours: light yellow on transparent
-        ld bc, 32
         ld e, 0xB0
-        call vram_fill
-        ld hl, 0x1800
-        ld bc, 768
-        ld e, ' '
-        call vram_fill
+        call graphics1_screen
         ld hl, labels
         call print_list
         ld hl, sprite_patterns
@@ -39,31 +30,13 @@ main:
         call vram_copy
         ld bc, 0x01E0
         call set_reg
-
-frame:
-        call wait_frame
-        ld hl, 0x1800 + 1 * 32 + 20
-        call vram_write
-        ld hl, status_text
-print_status:
-        ld a, (hl)
-        or a
-        jr z, status_value
-        out (VDP_DATA), a
-        inc hl
-        jr print_status
-status_value:
-        ld a, (last_status)
-        call print_hex
-        jr frame
+        jp status_loop
 
 nmi:
         jp nmi_count
 
 registers:
         defb 0x00, 0xA0, 0x06, 0x80, 0x00, 0x36, 0x07, 0x01
-status_text:
-        defb "STATUS ", 0
 labels:
         defw 0x1800 + 4 * 32 + 16
         defb "overlap", 0

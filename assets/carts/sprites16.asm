@@ -9,17 +9,8 @@
 main:
         call init
         ld hl, registers
-        call set_regs
-        ld hl, 0x0000
-        call load_font
-        ld hl, 0x2000
-        ld bc, 32
         ld e, 0xF0
-        call vram_fill
-        ld hl, 0x1800
-        ld bc, 768
-        ld e, ' '
-        call vram_fill
+        call graphics1_screen
         ld hl, title
         ld de, 0x1800 + 22 * 32 + 2
         call print
@@ -33,31 +24,13 @@ main:
         call vram_copy
         ld bc, 0x01E2               ; display, interrupt, 16x16
         call set_reg
-
-frame:
-        call wait_frame
-        ld hl, 0x1800 + 1 * 32 + 20
-        call vram_write
-        ld hl, status_text
-print_status:
-        ld a, (hl)
-        or a
-        jr z, status_value
-        out (VDP_DATA), a
-        inc hl
-        jr print_status
-status_value:
-        ld a, (last_status)
-        call print_hex
-        jr frame
+        jp status_loop
 
 nmi:
         jp nmi_count
 
 registers:
         defb 0x00, 0xA2, 0x06, 0x80, 0x00, 0x36, 0x07, 0x04
-status_text:
-        defb "STATUS ", 0
 title:  defb "16x16 SPRITES", 0
 
 sprite_patterns:

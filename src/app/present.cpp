@@ -20,6 +20,7 @@
 #include "machine/render.h"
 #include "ui/draw.h"
 #include "ui/screen.h"
+#include "ui/surface_access.h"
 #include "ui/screenshot.h"
 
 std::array<uint16_t, 16> screen_palette{};
@@ -44,24 +45,7 @@ static_assert(kStretchColumns[kScreenWidth - 1] == kFrameWidth - 1,
               "stretch reaches the last column");
 static_assert(kStretchRows[kScreenHeight - 1] == kFrameHeight - 1, "stretch reaches the last row");
 
-struct Locked {
-  SDL_Surface* s;
-  bool locked = false;
-  explicit Locked(SDL_Surface* surface) : s(surface) {
-    if (s != nullptr && SDL_MUSTLOCK(s)) locked = SDL_LockSurface(s) == 0;
-  }
-  ~Locked() {
-    if (locked) SDL_UnlockSurface(s);
-  }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-  bool ok() const { return s != nullptr && s->pixels != nullptr && (!SDL_MUSTLOCK(s) || locked); }
-  uint16_t* row(int y) const {
-    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-  }
-};
-
-void convert_rows(const Locked& dst, int x0, int y0) {
+void convert_rows(const SurfaceAccess& dst, int x0, int y0) {
   const uint8_t* src = frame_buffer;
   for (int r = 0; r < kFrameHeight; ++r) {
     uint16_t* out = dst.row(y0 + r) + x0;
@@ -72,7 +56,7 @@ void convert_rows(const Locked& dst, int x0, int y0) {
 
 void draw_normal() {
   if (frame_buffer == nullptr) return;
-  Locked screen(screen_surface);
+  SurfaceAccess screen(screen_surface);
   if (!screen.ok()) return;
   convert_rows(screen, kCentreX, kCentreY);
 }
@@ -111,14 +95,14 @@ void make_screen_palette() {
 
 void convert_frame() {
   if (frame_buffer == nullptr) return;
-  Locked work(frame_surface);
+  SurfaceAccess work(frame_surface);
   if (!work.ok()) return;
   convert_rows(work, 0, 0);
 }
 
 void stretch_frame() {
-  Locked src(frame_surface);
-  Locked dst(screen_surface);
+  SurfaceAccess src(frame_surface);
+  SurfaceAccess dst(screen_surface);
   if (!src.ok() || !dst.ok()) return;
   for (int y = 0; y < kScreenHeight; ++y) {
     uint16_t* out = dst.row(y);

@@ -9,32 +9,12 @@
 
 #include "ui/font.h"
 #include "ui/screen.h"
+#include "ui/surface_access.h"
 
 SDL_Surface* screen_surface = nullptr;
 SDL_Surface* frame_surface = nullptr;
 SDL_Surface* preview_thumbnail = nullptr;
 SDL_Surface* current_background = nullptr;
-
-namespace {
-
-struct ScreenAccess {
-  SDL_Surface* s;
-  bool locked = false;
-  explicit ScreenAccess(SDL_Surface* surface) : s(surface) {
-    if (s != nullptr && SDL_MUSTLOCK(s)) locked = SDL_LockSurface(s) == 0;
-  }
-  ~ScreenAccess() {
-    if (locked) SDL_UnlockSurface(s);
-  }
-  ScreenAccess(const ScreenAccess&) = delete;
-  ScreenAccess& operator=(const ScreenAccess&) = delete;
-  bool ok() const { return s != nullptr && s->pixels != nullptr && (!SDL_MUSTLOCK(s) || locked); }
-  uint16_t* row(int y) const {
-    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-  }
-};
-
-}  // namespace
 
 uint16_t background_pixel(int x, int y) {
   const SDL_Surface* bg = current_background;
@@ -56,7 +36,7 @@ enum class Paint { opaque, over_background, fg_only };
 
 // One glyph; unset pixels per the paint mode. Pixels off the surface are
 // skipped.
-void raster_glyph(const ScreenAccess& a, int x, int y, uint8_t code, uint16_t fg, uint16_t bg,
+void raster_glyph(const SurfaceAccess& a, int x, int y, uint8_t code, uint16_t fg, uint16_t bg,
                   bool paint_fg, Paint unset) {
   if (font_bits == nullptr) return;
   const uint8_t* rows = font_bits + code * font_height;
@@ -81,7 +61,7 @@ void raster_glyph(const ScreenAccess& a, int x, int y, uint8_t code, uint16_t fg
 
 // The string layout shared by every text operation.
 void draw_string(int x, int y, const char* text, uint16_t fg, uint16_t bg, Paint unset) {
-  ScreenAccess a(screen_surface);
+  SurfaceAccess a(screen_surface);
   if (!a.ok() || text == nullptr) return;
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   int pen_x = x;
@@ -111,7 +91,7 @@ uint16_t screen_color(int r, int g, int b) {
 }
 
 void clear_screen(uint16_t colour) {
-  ScreenAccess a(screen_surface);
+  SurfaceAccess a(screen_surface);
   if (!a.ok()) return;
   for (int y = 0; y < a.s->h; ++y) {
     uint16_t* line = a.row(y);
@@ -121,7 +101,7 @@ void clear_screen(uint16_t colour) {
 
 void fill_rect(int x, int y, int w, int h, uint16_t colour) {
   if (w < 0 || h < 0) return;
-  ScreenAccess a(screen_surface);
+  SurfaceAccess a(screen_surface);
   if (!a.ok()) return;
   int x0 = x < 0 ? 0 : x;
   int y0 = y < 0 ? 0 : y;
@@ -135,7 +115,7 @@ void fill_rect(int x, int y, int w, int h, uint16_t colour) {
 
 void draw_glyph(int x, int y, uint16_t fg, uint16_t bg, uint8_t code, bool paint_fg,
                 bool paint_bg) {
-  ScreenAccess a(screen_surface);
+  SurfaceAccess a(screen_surface);
   if (!a.ok()) return;
   raster_glyph(a, x, y, code, fg, bg, paint_fg, paint_bg ? Paint::opaque : Paint::fg_only);
 }

@@ -7,6 +7,7 @@
 #include "controls/buttons.h"
 #include "ui/draw.h"
 #include "ui/screen.h"
+#include "ui/surface_access.h"
 
 SDL_Surface* splash_image = nullptr;
 SDL_Surface* menu_background_image = nullptr;
@@ -52,16 +53,13 @@ void restore_background_rect(int x, int y, int w, int h) {
     return;
   }
   if (w < 0 || h < 0 || screen_surface == nullptr) return;
-  bool locked = SDL_MUSTLOCK(screen_surface) && SDL_LockSurface(screen_surface) == 0;
-  if (screen_surface->pixels != nullptr && (!SDL_MUSTLOCK(screen_surface) || locked)) {
-    for (int py = y < 0 ? 0 : y; py <= y + h && py < screen_surface->h; ++py) {
-      auto* line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(screen_surface->pixels) +
-                                               py * screen_surface->pitch);
-      for (int px = x < 0 ? 0 : x; px <= x + w && px < screen_surface->w; ++px)
-        line[px] = background_pixel(px, py);
-    }
+  SurfaceAccess screen(screen_surface);
+  if (!screen.ok()) return;
+  for (int py = y < 0 ? 0 : y; py <= y + h && py < screen_surface->h; ++py) {
+    uint16_t* line = screen.row(py);
+    for (int px = x < 0 ? 0 : x; px <= x + w && px < screen_surface->w; ++px)
+      line[px] = background_pixel(px, py);
   }
-  if (locked) SDL_UnlockSurface(screen_surface);
 }
 
 void show_splash() {

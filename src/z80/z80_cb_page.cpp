@@ -11,21 +11,15 @@ struct CbOp {
   static constexpr int y = (OP >> 3) & 7;
   static constexpr int z = OP & 7;
 
-  static uint8_t apply(uint8_t v) {
-    if constexpr (x == 0) return rotate<y>(v);
-    else if constexpr (x == 2) return static_cast<uint8_t>(v & ~(1 << y));
-    else return static_cast<uint8_t>(v | (1 << y));
-  }
-
   static void run() {
     if constexpr (x == 1) {
       if constexpr (z == 6) bit_test(y, z80_read(z80.hl));
       else bit_test(y, get8<z, 0>());
     } else if constexpr (z == 6) {
       const uint16_t a = z80.hl;
-      z80_write(a, apply(z80_read(a)));
+      z80_write(a, cb_apply<x, y>(z80_read(a)));
     } else {
-      set8<z, 0>(apply(get8<z, 0>()));
+      set8<z, 0>(cb_apply<x, y>(get8<z, 0>()));
     }
   }
 };

@@ -42,21 +42,11 @@ struct IndexCbOp {
     if constexpr (x == 1) {
       bit_test(y, z80_read(address));
     } else if constexpr (z == 6) {
-      const uint8_t v = z80_read(address);
-      uint8_t r;
-      if constexpr (x == 0) r = rotate<y>(v);
-      else if constexpr (x == 2) r = static_cast<uint8_t>(v & ~(1 << y));
-      else r = static_cast<uint8_t>(v | (1 << y));
-      z80_write(address, r);
+      z80_write(address, cb_apply<x, y>(z80_read(address)));
     }
     // Other encodings: nothing.
   }
 };
-
-template <unsigned... I>
-constexpr std::array<IndexCbHandler, 256> index_cb_table(std::integer_sequence<unsigned, I...>) {
-  return {{&IndexCbOp<I>::run...}};
-}
 
 }  // namespace
 
@@ -65,7 +55,7 @@ const std::array<Handler, 256> ix_page =
 const std::array<Handler, 256> iy_page =
     page_table<IndexPage<2>::Entry, Handler>(std::make_integer_sequence<unsigned, 256>{});
 const std::array<IndexCbHandler, 256> index_cb_page =
-    index_cb_table(std::make_integer_sequence<unsigned, 256>{});
+    page_table<IndexCbOp, IndexCbHandler>(std::make_integer_sequence<unsigned, 256>{});
 
 void enter_ix() {
   const uint8_t op = fetch();

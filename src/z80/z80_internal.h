@@ -207,6 +207,15 @@ inline uint8_t rotate(uint8_t v) {
   return res;
 }
 
+// The value an operation X of the CB pages makes of v: rotate or shift Y
+// (X 0), RES Y (X 2) or SET Y (X 3). BIT (X 1) goes through bit_test.
+template <int X, int Y>
+inline uint8_t cb_apply(uint8_t v) {
+  if constexpr (X == 0) return rotate<Y>(v);
+  else if constexpr (X == 2) return static_cast<uint8_t>(v & ~(1 << Y));
+  else return static_cast<uint8_t>(v | (1 << Y));
+}
+
 inline void bit_test(int b, uint8_t v) {
   set_F(static_cast<uint8_t>((F() & 0xAD) | kFlagH | ((v >> b) & 1 ? 0 : kFlagZ)));
 }
