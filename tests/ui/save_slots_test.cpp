@@ -76,6 +76,19 @@ TEST_F(SaveSlotsTest, SaveThenLoadRestoresTheMachineAndShowsTheThumbnail) {
   EXPECT_EQ(save_state(-1), 1);
 }
 
+TEST_F(SaveSlotsTest, WriteThumbnailSamplesEverySecondPixel) {
+  const std::string path = dir.file("save/thumb.png");
+  ASSERT_EQ(write_thumbnail(preview_thumbnail, path.c_str()), 1);
+  convert_frame();
+  for (int r = 0; r < kThumbHeight; ++r)
+    for (int c = 0; c < kThumbWidth; ++c)
+      ASSERT_EQ(px(preview_thumbnail, c, r), px(frame_surface, 2 * c, 2 * r)) << c << "," << r;
+  SDL_Surface* back = make_565(kThumbWidth, kThumbHeight);
+  ASSERT_EQ(read_png_into(back, path.c_str()), 1);
+  EXPECT_EQ(0, std::memcmp(back->pixels, preview_thumbnail->pixels, back->pitch * kThumbHeight));
+  SDL_FreeSurface(back);
+}
+
 TEST_F(SaveSlotsTest, BrowserStateSwitchesTheGameAndLoadsItsSettings) {
   change_machine(0x9000);
   const Bytes saved = stream();
