@@ -3,6 +3,7 @@
 //
 //   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
 //               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
+//               [--save-state FILE] [--load-state FILE]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
 // indices) and "fps: <emulated frames per second>" on standard output.
@@ -22,6 +23,7 @@
 #include "machine/memory.h"
 #include "machine/render.h"
 #include "machine/scanline.h"
+#include "machine/state_file.h"
 #include "machine/vdp.h"
 #include "z80/z80.h"
 
@@ -30,6 +32,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]\n"
     "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
+    "                   [--save-state FILE] [--load-state FILE]\n"
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
     "  --bios PATH       8 KB BIOS image\n"
@@ -45,6 +48,11 @@ constexpr const char* kUsage =
     "  --png OUT.png     last frame as a 272x208 palette PNG\n"
     "  --dump-vram OUT   the 16 KB of video memory, raw\n"
     "  --dump-ram OUT    the 64 KB address space, raw\n"
+    "  --save-state FILE the state at the end of the last frame, as a menu opened\n"
+    "                    there saves it (.stz compressed, any other name plain)\n"
+    "  --load-state FILE a state file (.stz compressed, any other name plain)\n"
+    "                    loaded before the first frame as a menu loads it, so\n"
+    "                    the run continues from the frame it was saved at\n"
     "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\".\n";
 
 struct InputStep {
@@ -57,6 +65,8 @@ struct Run {
   unsigned long frames_done = 0;
   std::vector<InputStep> input;
   size_t next_input = 0;
+  const char* save_path = nullptr;
+  bool save_failed = false;
 };
 Run run;
 
@@ -70,9 +80,14 @@ void apply_input(unsigned long frame) {
   }
 }
 
-// The input step at the end of frame k sets up the words of frame k + 1.
+bool ends_with_nocase(const std::string& s, const char* suffix);
+
+// The input step at the end of frame k sets up the words of frame k + 1;
+// at the last frame end the state is saved there, where a menu would.
 int frame_input() {
   apply_input(run.frames_done + 1);
+  if (run.save_path && run.frames_done + 1 == run.frames_wanted)
+    run.save_failed = save_state_file(run.save_path, ends_with_nocase(run.save_path, ".stz")) != 0;
   return 0;
 }
 
@@ -145,6 +160,7 @@ int main(int argc, char** argv) {
   const char* png = nullptr;
   const char* vram_out = nullptr;
   const char* ram_out = nullptr;
+  const char* load_path = nullptr;
   bool pal = false;
 
   for (int i = 1; i < argc; ++i) {
@@ -172,6 +188,10 @@ int main(int argc, char** argv) {
       ok = value(vram_out);
     } else if (a == "--dump-ram") {
       ok = value(ram_out);
+    } else if (a == "--save-state") {
+      ok = value(run.save_path);
+    } else if (a == "--load-state") {
+      ok = value(load_path);
     } else if (a == "--pal") {
       pal = true;
     } else {
@@ -225,6 +245,17 @@ int main(int argc, char** argv) {
   }
 
   machine_hooks.frame_input = frame_input;
+  if (load_path) {
+    if (load_state_file(load_path, ends_with_nocase(load_path, ".stz")) != 0)
+      return fail("cannot load state '%s': missing, not 82068 bytes, damaged or out of range",
+                  load_path);
+    // A menu loads a state inside a frame end, and the rest of that frame
+    // end runs before the next slice; so does it here (not counted as a
+    // frame of this run).
+    const uint16_t answer = frame_end_rest();
+    z80.budget = z80.period;
+    if (answer != 0xFFFF) z80_interrupt(answer);
+  }
   machine_hooks.frame_present = frame_present;
   apply_input(0);
   auto start = std::chrono::steady_clock::now();
@@ -235,6 +266,7 @@ int main(int argc, char** argv) {
   if (png && !write_index_png(png, frame_buffer, kFrameWidth, kFrameHeight)) status = fail("cannot write '%s'", png);
   if (vram_out && !write_raw(vram_out, vdp.vram, kVramSize)) status = fail("cannot write '%s'", vram_out);
   if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize)) status = fail("cannot write '%s'", ram_out);
+  if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   std::printf("hash: %016" PRIx64 "\n", frame_hash(frame_buffer));
   std::printf("fps: %.0f\n", seconds > 0 ? static_cast<double>(run.frames_done) / seconds : 0.0);
   free_renderer();

@@ -27,6 +27,7 @@
 #include "machine/memory.h"
 #include "machine/render.h"
 #include "machine/scanline.h"
+#include "ui/current_game.h"
 #include "ui/draw.h"
 #include "ui/font.h"
 #include "ui/images.h"

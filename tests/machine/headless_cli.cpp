@@ -93,4 +93,51 @@ TEST(HeadlessCli, BadInputFailsClearly) {
   }
 }
 
+// A state saved after 300 frames and loaded into a second run whose input
+// script is shifted by 300 frames ends on the frame of one 600-frame run
+// (the controller cartridge shows the keys held at the end).
+TEST(HeadlessCli, SaveThenLoadContinuesTheRun) {
+  TempDir dir;
+  const std::string cart = " --cart " + std::string(CV_CART_DIR) + "/controller.rom";
+  std::FILE* f = std::fopen(dir.file("whole.input").c_str(), "w");
+  std::fputs("0 FFFF FFFF\n96 FEB4 FFFF\n12C BFF0 FFF1\n140 FFFF FBFF\n1C2 FFF3 BFFF\n", f);
+  std::fclose(f);
+  f = std::fopen(dir.file("shifted.input").c_str(), "w");
+  std::fputs("0 BFF0 FFF1\n14 FFFF FBFF\n96 FFF3 BFFF\n", f);
+  std::fclose(f);
+
+  const std::string whole_ram = dir.file("whole.ram");
+  Result whole = run(kBios + cart + " --frames 600 --input " + dir.file("whole.input") +
+                     " --dump-ram " + whole_ram);
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  const std::string hash = whole.out.substr(0, whole.out.find("fps"));
+
+  for (const char* name : {"half.stz", "half.sta"}) {
+    const std::string state = dir.file(name), ram = dir.file("second.ram");
+    Result first = run(kBios + cart + " --frames 300 --input " + dir.file("whole.input") +
+                       " --save-state " + state);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.substr(0, first.out.find("fps")), hash);
+    Result second = run(kBios + cart + " --frames 300 --input " + dir.file("shifted.input") +
+                        " --load-state " + state + " --dump-ram " + ram);
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.out.substr(0, second.out.find("fps")), hash) << name;
+    EXPECT_EQ(read_file(ram), read_file(whole_ram)) << name;
+  }
+  EXPECT_EQ(read_file(dir.file("half.sta")).size(), 82068u);
+  const std::vector<uint8_t> packed = read_file(dir.file("half.stz"));
+  ASSERT_GT(packed.size(), 2u);
+  EXPECT_EQ(packed[0], 0x1F);  // gzip
+  EXPECT_EQ(packed[1], 0x8B);
+
+  // A refused state ends the run with a message and no frame.
+  write_file(dir.file("bad.sta"), std::vector<uint8_t>(82067, 0));
+  Result bad = run(kBios + cart + " --frames 1 --load-state " + dir.file("bad.sta"));
+  EXPECT_NE(bad.status, 0);
+  EXPECT_NE(bad.out.find("cannot load state"), std::string::npos) << bad.out;
+  Result unwritable = run(kBios + cart + " --frames 1 --save-state " + dir.file("no/dir.stz"));
+  EXPECT_NE(unwritable.status, 0);
+  EXPECT_NE(unwritable.out.find("cannot write state"), std::string::npos) << unwritable.out;
+}
+
 }  // namespace
