@@ -1,6 +1,7 @@
 // cv-headless command line: usage, required options, and clear failures
 // with a non-zero status on files that are not what they should be.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -31,13 +32,15 @@ const std::string kDemo = std::string(CV_CART_DIR) + "/demo.rom";
 TEST(HeadlessCli, HelpPrintsUsage) {
   Result r = run("--help");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("usage: cv-headless --bios PATH --cart PATH --frames N"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("usage: cv-headless --bios PATH --cart PATH --frames N"), std::string::npos)
+      << r.out;
 }
 
 TEST(HeadlessCli, RunsAndPrintsHashAndFps) {
   TempDir dir;
   std::string vram = dir.file("vram.bin"), ram = dir.file("ram.bin");
-  Result r = run(kBios + " --cart " + kDemo + " --frames 3 --dump-vram " + vram + " --dump-ram " + ram);
+  Result r =
+      run(kBios + " --cart " + kDemo + " --frames 3 --dump-vram " + vram + " --dump-ram " + ram);
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("hash: "), std::string::npos);
   EXPECT_NE(r.out.find("fps: "), std::string::npos);
@@ -53,7 +56,8 @@ TEST(HeadlessCli, ZipArchiveRuns) {
   Result direct = run(kBios + " --cart " + kDemo + " --frames 5");
   Result zipped = run(kBios + " --cart " + dir.file("demo.zip") + " --frames 5");
   ASSERT_EQ(zipped.status, 0) << zipped.out;
-  EXPECT_EQ(direct.out.substr(0, direct.out.find("fps")), zipped.out.substr(0, zipped.out.find("fps")));
+  EXPECT_EQ(direct.out.substr(0, direct.out.find("fps")),
+            zipped.out.substr(0, zipped.out.find("fps")));
 }
 
 struct BadCase {
@@ -69,20 +73,37 @@ TEST(HeadlessCli, BadInputFailsClearly) {
   write_file(dir.file("short_bios.rom"), cart_image(100));
   write_zip(dir.file("nocart.zip"), {{"readme.txt", {'x'}}});
   write_file(dir.file("bad.input"), {'1', ' ', 'z', 'z', '\n'});
+  write_file(dir.file("signed.input"),
+             {'-', '1', ' ', 'F', 'F', 'B', 'F', ' ', 'F', 'F', 'F', 'F'});
+  ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
   const BadCase cases[] = {
       {"no arguments", "", "required"},
       {"unknown option", kBios + " --cart " + kDemo + " --frames 1 --fast", "unknown argument"},
       {"frames not a number", kBios + " --cart " + kDemo + " --frames x", "--frames"},
       {"frames zero", kBios + " --cart " + kDemo + " --frames 0", "--frames"},
-      {"missing BIOS", "--bios " + dir.file("none.rom") + " --cart " + kDemo + " --frames 1", "BIOS"},
-      {"short BIOS", "--bios " + dir.file("short_bios.rom") + " --cart " + kDemo + " --frames 1", "BIOS"},
-      {"missing cartridge", kBios + " --cart " + dir.file("none.col") + " --frames 1", "cannot open"},
+      {"missing BIOS", "--bios " + dir.file("none.rom") + " --cart " + kDemo + " --frames 1",
+       "BIOS"},
+      {"short BIOS", "--bios " + dir.file("short_bios.rom") + " --cart " + kDemo + " --frames 1",
+       "BIOS"},
+      {"missing cartridge", kBios + " --cart " + dir.file("none.col") + " --frames 1",
+       "cannot open"},
       {"short cartridge", kBios + " --cart " + dir.file("short.col") + " --frames 1", "4096"},
       {"bad signature", kBios + " --cart " + dir.file("badsig.col") + " --frames 1", "signature"},
-      {"archive without a cartridge", kBios + " --cart " + dir.file("nocart.zip") + " --frames 1", "archive"},
-      {"bad input script", kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("bad.input"), "line 1"},
-      {"missing input script", kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("no.input"),
-       "input script"},
+      {"archive without a cartridge", kBios + " --cart " + dir.file("nocart.zip") + " --frames 1",
+       "archive"},
+      {"bad input script",
+       kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("bad.input"), "line 1"},
+      {"missing input script",
+       kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("no.input"), "input script"},
+      {"signed number in the input script",
+       kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("signed.input"),
+       "line 1: a field is not a plain hexadecimal number"},
+      {"directory as input script",
+       kBios + " --cart " + kDemo + " --frames 1 --input " + dir.file("folder"), "is a directory"},
+      {"directory as BIOS", "--bios " + dir.file("folder") + " --cart " + kDemo + " --frames 1",
+       "is a directory"},
+      {"directory as cartridge", kBios + " --cart " + dir.file("folder") + " --frames 1",
+       "is a directory"},
   };
   for (const auto& c : cases) {
     Result r = run(c.args);
