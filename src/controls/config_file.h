@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Called once per "key=value" line with the text before the first '=' and
@@ -39,6 +39,7 @@ class ConfigWriter {
 
   bool is_open() const { return file_ != nullptr; }
   void line(std::string_view key, int32_t value);  // "key=value\n"
+  void text(std::string_view text);                // text as it is
   // 0 when the new file is in place, 1 on any failure.
   int finish();
 
