@@ -10,12 +10,9 @@
 #include "controls/ram_search.h"
 
 namespace {
+
+// The menu opens on "Load cheat" the first time.
 constexpr int kStartItem = kCheatItemLoad;
-}  // namespace
-
-CheatMenuState cheat_menu{kStartItem, 0, {0, 0}};
-
-namespace {
 
 constexpr int kMessageX = 150;
 constexpr int kFileMessageX = 190;
@@ -138,6 +135,8 @@ CheatMenuStep act(Press p) {
 bool has(uint32_t buttons, int button) { return (buttons & button_bit(button)) != 0; }
 
 }  // namespace
+
+CheatMenuState cheat_menu{kStartItem, 0, {0, 0}};
 
 const CheatMessageText& cheat_message_text(CheatMessage message) {
   size_t i = static_cast<size_t>(message);
