@@ -106,6 +106,11 @@ void ConfigWriter::line(std::string_view key, int32_t value) {
     failed_ = true;
 }
 
+void ConfigWriter::text(std::string_view text) {
+  if (!file_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
+}
+
 int ConfigWriter::finish() {
   if (!file_) return 1;
   // The data reaches storage before the name does, so that losing power

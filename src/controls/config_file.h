@@ -40,6 +40,7 @@ class ConfigWriter {
 
   bool is_open() const { return file_ != nullptr; }
   void line(std::string_view key, int32_t value);  // "key=value\n"
+  void text(std::string_view text);                // text as it is
   // 0 when the new file is in place, 1 on any failure.
   int finish();
 
