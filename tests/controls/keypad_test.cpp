@@ -259,4 +259,37 @@ TEST_F(KeypadTest, SelectHidesTheKeypadThroughTheMenu) {
   EXPECT_FALSE(is_keypad_shown());
 }
 
+TEST_F(KeypadTest, ThroughTheFrameStepADigitReachesTheController) {
+  // Frames of 16 ms, as the emulation runs them.
+  auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) frame();
+  };
+  host_virtual_push_key(kCodeStart, true);
+  host_virtual_push_other();
+  host_virtual_push_other();
+  host_virtual_push_key(kCodeStart, false);
+  frame();
+  EXPECT_FALSE(keypad_shown());  // the run's first START
+  frames(2);
+  host_virtual_push_key(kCodeStart, true);
+  frame();
+  EXPECT_TRUE(keypad_shown());
+  host_virtual_push_key(kCodeStart, false);
+  frames(12);
+  EXPECT_TRUE(keypad_shown());
+  host_virtual_push_key(kCodeL, true);
+  frames(12);
+  host_virtual_push_key(kCodeL, false);
+  frames(12);
+  host_virtual_push_key(kCodeB, true);  // centre cell of the numbers: '5'
+  bool seen = false;
+  for (int i = 0; i < 12 && !seen; ++i) seen = frame() == 1;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(key_field(), 5);
+  host_virtual_push_key(kCodeB, false);
+  frames(30);
+  EXPECT_EQ(key_field(), kNoKey);
+  EXPECT_TRUE(keypad_shown());
+}
+
 }  // namespace
