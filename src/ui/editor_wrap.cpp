@@ -84,9 +84,10 @@ void reflow_at(int line) {
 
   int old_lines = last - first + 1;
   for (int i = last; i >= first; --i) store_remove_line(i);
-  if (editor.line_count == 0) store_insert_line(0, "", 0, 0);
   editor.marking = false;
   int after = wrap_into_lines(joined, n, first, offset);
+  // The wrapped text is never empty, so this only guards a failed wrap.
+  if (editor.line_count == 0) store_insert_line(0, "", 0, 0);
   if (editor.cursor_line > last && offset < 0) editor.cursor_line += (after - first) - old_lines;
 }
 
