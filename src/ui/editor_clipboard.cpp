@@ -106,8 +106,10 @@ void copy_region() {
   if (edit_end()) editor.marking = false;
 }
 
-void cut_region() {
-  if (!region_usable()) return;
+void cut_region() { cut_marked(); }
+
+bool cut_marked() {
+  if (!region_usable()) return true;
   Region r = marked_region();
   edit_begin();
   stage_region(r);
@@ -124,7 +126,9 @@ void cut_region() {
     join_with_next(r.start_line);
   }
   reflow_at(editor.cursor_line);
-  if (edit_end()) follow_cursor(CursorMove::kHorizontal);
+  if (!edit_end()) return false;
+  follow_cursor(CursorMove::kHorizontal);
+  return true;
 }
 
 void paste() {

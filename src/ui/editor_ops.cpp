@@ -93,8 +93,7 @@ void split_line() {
 
 void delete_forward() {
   if (editor.marking) {
-    cut_region();
-    editor.marking = false;
+    if (cut_marked()) editor.marking = false;
     return;
   }
   int line = editor.cursor_line;
@@ -113,8 +112,7 @@ void delete_forward() {
 
 void delete_backward() {
   if (editor.marking) {
-    cut_region();
-    editor.marking = false;
+    if (cut_marked()) editor.marking = false;
     return;
   }
   int line = editor.cursor_line;

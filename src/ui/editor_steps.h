@@ -16,3 +16,5 @@ bool insert_at_cursor(uint8_t c);
 void join_with_next(int line);
 // Removes count bytes of line from column from on.
 void remove_bytes(int line, int from, int count);
+// cut_region, telling whether it was done (false after a roll-back).
+bool cut_marked();

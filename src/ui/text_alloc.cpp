@@ -6,12 +6,16 @@
 #include <cstring>
 
 long text_alloc_budget = -1;
+long text_alloc_refused = 0;
 
 namespace {
 
 bool take_budget() {
   if (text_alloc_budget < 0) return true;
-  if (text_alloc_budget == 0) return false;
+  if (text_alloc_budget == 0) {
+    ++text_alloc_refused;
+    return false;
+  }
   --text_alloc_budget;
   return true;
 }

@@ -8,6 +8,8 @@
 // Number of further allocations that may succeed; negative means no limit.
 // Tests set it, everything else leaves it at -1.
 extern long text_alloc_budget;
+// Allocations refused by the budget so far.
+extern long text_alloc_refused;
 
 void* text_malloc(size_t size);
 // Like realloc: on failure the old block stays valid and nullptr is returned.
