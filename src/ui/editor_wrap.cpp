@@ -22,9 +22,58 @@ int break_position(const char* rest) {
   return kEditorWrapCol;
 }
 
-void place_cursor(int line, int column) {
+// One line of a wrapped text: bytes [start, start + length), the next piece
+// starting at next (after the white space the break swallowed).
+struct WrapPiece {
+  int start;
+  int length;
+  int next;
+  uint8_t flags;
+};
+
+// The piece of text[0, length) that starts at pos.
+WrapPiece piece_at(const char* text, int length, int pos) {
+  if (length - pos <= kEditorWrapCol) return {pos, length - pos, length, 0};
+  int brk = break_position(text + pos);
+  int next = pos + brk;
+  while (next < length && is_white(text[next])) ++next;
+  uint8_t flags = next == pos + brk ? kLineContinues | kLineCutInWord : kLineContinues;
+  return {pos, brk, next, flags};
+}
+
+// A cursor offset inside the piece, or in the white space its break
+// swallowed (it then stays at the piece's end), goes to that line.
+void place_cursor(const WrapPiece& p, int line, int cursor_offset) {
+  bool last = p.flags == 0;
+  if (cursor_offset < p.start || cursor_offset > p.next || (!last && cursor_offset == p.next))
+    return;
+  int col = cursor_offset - p.start;
   editor.cursor_line = line;
-  editor.cursor_col = column;
+  editor.cursor_col = col < p.length ? col : p.length;
+}
+
+// Whether lines [first, first + count) already are the wrapped text.
+bool wrapped_already(const char* text, int length, int first, int count) {
+  int pos = 0;
+  for (int i = first; i < first + count; ++i) {
+    WrapPiece p = piece_at(text, length, pos);
+    if (editor_line_length(i) != p.length || editor_line_flags(i) != p.flags ||
+        std::memcmp(editor_line_text(i), text + p.start, p.length) != 0)
+      return false;
+    if (p.flags == 0) return i == first + count - 1;
+    pos = p.next;
+  }
+  return false;
+}
+
+void place_cursor_in(const char* text, int length, int first, int cursor_offset) {
+  int pos = 0;
+  for (int line = first;; ++line) {
+    WrapPiece p = piece_at(text, length, pos);
+    place_cursor(p, line, cursor_offset);
+    if (p.flags == 0) return;
+    pos = p.next;
+  }
 }
 
 }  // namespace
@@ -33,24 +82,14 @@ int wrap_into_lines(const char* text, int length, int first, int cursor_offset) 
   int pos = 0;
   int line = first;
   if (length <= 0) return line;
-  while (length - pos > kEditorWrapCol) {
-    int brk = break_position(text + pos);
-    int next = pos + brk;
-    while (next < length && is_white(text[next])) ++next;
-    uint8_t flags = next == pos + brk ? kLineContinues | kLineCutInWord : kLineContinues;
-    if (!store_insert_line(line, text + pos, brk, flags)) return line;
-    // The piece owns the white space its break swallowed: a cursor there
-    // stays at the piece's end.
-    if (cursor_offset >= pos && cursor_offset < next) {
-      int col = cursor_offset - pos;
-      place_cursor(line, col < brk ? col : brk);
-    }
+  for (;;) {
+    WrapPiece p = piece_at(text, length, pos);
+    if (!store_insert_line(line, text + p.start, p.length, p.flags)) return line;
+    place_cursor(p, line, cursor_offset);
     ++line;
-    pos = next;
+    if (p.flags == 0) return line;
+    pos = p.next;
   }
-  if (!store_insert_line(line, text + pos, length - pos, 0)) return line;
-  if (cursor_offset >= pos && cursor_offset <= length) place_cursor(line, cursor_offset - pos);
-  return line + 1;
 }
 
 void reflow_at(int line) {
@@ -83,8 +122,14 @@ void reflow_at(int line) {
   if (n == 0) return;
 
   int old_lines = last - first + 1;
-  for (int i = last; i >= first; --i) store_remove_line(i);
   editor.marking = false;
+  // A paragraph that is wrapped already stays as it is, so the text is not
+  // marked as changed.
+  if (wrapped_already(joined, n, first, old_lines)) {
+    if (offset >= 0) place_cursor_in(joined, n, first, offset);
+    return;
+  }
+  for (int i = last; i >= first; --i) store_remove_line(i);
   int after = wrap_into_lines(joined, n, first, offset);
   // The wrapped text is never empty, so this only guards a failed wrap.
   if (editor.line_count == 0) store_insert_line(0, "", 0, 0);

@@ -550,3 +550,22 @@ TEST_F(EditorTest, PaddingToTheLastColumnWrapsTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, ReflowOfAWrappedParagraphChangesNothing) {
+  std::string para = std::string(40, 'a') + " " + std::string(40, 'b');
+  set_text({para}, 0, 0);
+  reflow_paragraph(0);
+  EXPECT_TRUE(editor.modified);
+  Lines wrapped = text_dump();
+  editor.modified = false;
+  run_script("down right");
+  reflow_paragraph(0);
+  EXPECT_EQ(text_dump(), wrapped);
+  EXPECT_FALSE(editor.modified);
+  EXPECT_EQ(editor.cursor_line, 1);
+  EXPECT_EQ(editor.cursor_col, 1);
+}
+
+}  // namespace
