@@ -52,28 +52,36 @@ void place_cursor(const WrapPiece& p, int line, int cursor_offset) {
   editor.cursor_col = col < p.length ? col : p.length;
 }
 
-// Whether lines [first, first + count) already are the wrapped text.
-bool wrapped_already(const char* text, int length, int first, int count) {
-  int pos = 0;
-  for (int i = first; i < first + count; ++i) {
-    WrapPiece p = piece_at(text, length, pos);
-    if (editor_line_length(i) != p.length || editor_line_flags(i) != p.flags ||
-        std::memcmp(editor_line_text(i), text + p.start, p.length) != 0)
-      return false;
-    if (p.flags == 0) return i == first + count - 1;
-    pos = p.next;
-  }
-  return false;
+bool line_is(int i, const char* text, const WrapPiece& p) {
+  return editor_line_length(i) == p.length && editor_line_flags(i) == p.flags &&
+         std::memcmp(editor_line_text(i), text + p.start, p.length) == 0;
 }
 
-void place_cursor_in(const char* text, int length, int first, int cursor_offset) {
+// Makes lines [first, first + old_lines) the wrapped text, reusing them in
+// order: a line that already holds its piece is not touched, so only the
+// lines that change are copied, and lines are inserted or removed only for
+// the difference in count. Returns the index after the paragraph.
+int rewrap(const char* text, int length, int first, int old_lines, int cursor_offset) {
   int pos = 0;
-  for (int line = first;; ++line) {
+  int line = first;
+  int old_end = first + old_lines;
+  for (;;) {
     WrapPiece p = piece_at(text, length, pos);
+    if (line < old_end) {
+      if (!line_is(line, text, p)) {
+        store_set_text(line, text + p.start, p.length);
+        store_set_flags(line, p.flags);
+      }
+    } else if (!store_insert_line(line, text + p.start, p.length, p.flags)) {
+      return line;
+    }
     place_cursor(p, line, cursor_offset);
-    if (p.flags == 0) return;
+    ++line;
+    if (p.flags == 0) break;
     pos = p.next;
   }
+  for (int i = old_end - 1; i >= line; --i) store_remove_line(i);
+  return line;
 }
 
 }  // namespace
@@ -123,16 +131,7 @@ void reflow_at(int line) {
 
   int old_lines = last - first + 1;
   editor.marking = false;
-  // A paragraph that is wrapped already stays as it is, so the text is not
-  // marked as changed.
-  if (wrapped_already(joined, n, first, old_lines)) {
-    if (offset >= 0) place_cursor_in(joined, n, first, offset);
-    return;
-  }
-  for (int i = last; i >= first; --i) store_remove_line(i);
-  int after = wrap_into_lines(joined, n, first, offset);
-  // The wrapped text is never empty, so this only guards a failed wrap.
-  if (editor.line_count == 0) store_insert_line(0, "", 0, 0);
+  int after = rewrap(joined, n, first, old_lines, offset);
   if (editor.cursor_line > last && offset < 0) editor.cursor_line += (after - first) - old_lines;
 }
 
