@@ -4,7 +4,8 @@
 //
 // Every operation either completes or, when an allocation fails or a line
 // limit would be passed, leaves text, cursor, view, marks and clipboard
-// exactly as they were.
+// exactly as they were. editor_reset (or editor_open) must have run once
+// before any other operation.
 #pragma once
 
 #include <cstdint>

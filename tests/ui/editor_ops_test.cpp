@@ -169,6 +169,22 @@ const std::vector<EditCase>& edit_cases() {
        {"x def"},
        0,
        1},
+      {"an empty line inside a paragraph does not shift the cursor",
+       {"abc\\", "\\", "def"},
+       2,
+       0,
+       "t:x",
+       {"abc xdef"},
+       0,
+       5},
+      {"split at column 0 inside a soft paragraph keeps the cursor on the word",
+       {"aaa\\", "bbb\\", "ccc"},
+       1,
+       0,
+       "split",
+       {"aaa bbb", "ccc"},
+       0,
+       4},
       {"reflow joins short soft lines", {"ab\\", "cd\\", "ef"}, 1, 1, "reflow", {"ab cd ef"}, 0, 4},
       {"reflow of an empty paragraph does nothing", {"\\", ""}, 0, 0, "reflow", {"\\", ""}, 0, 0},
       {"a word longer than a line keeps no space inside after an edit",
@@ -566,6 +582,56 @@ TEST_F(EditorTest, ReflowOfAWrappedParagraphChangesNothing) {
   EXPECT_FALSE(editor.modified);
   EXPECT_EQ(editor.cursor_line, 1);
   EXPECT_EQ(editor.cursor_col, 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+  int cursor_offset;
+  Lines want;  // inserted in front of the one empty line
+  int want_line, want_col;
+};
+
+TEST_F(EditorTest, WrapIntoLinesBreaksAndPlacesTheCursor) {
+  std::string a60(60, 'a');
+  std::string w66(66, 'w');
+  const WrapCase cases[] = {
+      {"empty text inserts nothing", "", 0, {""}, 0, 0},
+      {"short text is one line", "abc", 2, {"abc", ""}, 0, 2},
+      {"break at white space on the wrap column",
+       w66 + " tail",
+       67,
+       {w66 + "\\", "tail", ""},
+       1,
+       0},
+      {"break at the last space before it",
+       a60 + " " + "bbbbbbbbbb",
+       70,
+       {a60 + "\\", "bbbbbbbbbb", ""},
+       1,
+       9},
+      {"a cursor in swallowed white space stays at the line end",
+       a60 + std::string(10, ' ') + "bbbbbbbbbb",
+       68,
+       {a60 + std::string(6, ' ') + "\\", "bbbbbbbbbb", ""},
+       0,
+       66},
+      {"a word longer than a line is cut", w66 + "xyz", 66, {w66 + "|", "xyz", ""}, 1, 0},
+      {"no cursor offset leaves the cursor", a60 + " b", -1, {a60 + " b", ""}, 0, 0},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_text({""});
+    int after = wrap_into_lines(c.text.data(), static_cast<int>(c.text.size()), 0, c.cursor_offset);
+    EXPECT_EQ(text_dump(), c.want);
+    EXPECT_EQ(after, static_cast<int>(c.want.size()) - 1);
+    EXPECT_EQ(editor.cursor_line, c.want_line);
+    EXPECT_EQ(editor.cursor_col, c.want_col);
+  }
 }
 
 }  // namespace
