@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/crash_guard.h"
 #include "app/present.h"
 #include "app/splash.h"
 #include "controls/buttons.h"
@@ -81,13 +82,23 @@ bool setup_keypad_skin() {
 int init_display() {
   // The framebuffer console driver wants a mouse unless told there is none.
   setenv("SDL_NOMOUSE", "1", 0);
-  // No parachute: SDL's own fatal-signal handler shuts the library down from
-  // inside the signal and can hang there (joining the audio thread), so a
-  // crash would freeze the device instead of ending the process.
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0) {
+  // On a desktop, no parachute: SDL's own fatal-signal handler shuts the
+  // library down from inside the signal and can hang there (joining the
+  // audio thread), and a desktop needs nothing restored. On the handheld it
+  // is what gives the console back after a crash, so it stays, behind the
+  // crash guard's alarm.
+#ifdef CV_HANDHELD
+  constexpr Uint32 kParachute = 0;
+#else
+  constexpr Uint32 kParachute = SDL_INIT_NOPARACHUTE;
+#endif
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | kParachute) < 0) {
     report("cannot open the display", SDL_GetError());
     return 0;
   }
+#ifdef CV_HANDHELD
+  install_crash_guard();
+#endif
   // Sound is optional: without an audio device the program runs silent
   // (open_audio reports it).
   start_audio_subsystem();
