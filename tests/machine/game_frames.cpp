@@ -73,7 +73,9 @@ const GameCase kCases[] = {
     {"game_title", 100, nullptr, 0,
      "logo GLINTFALL in a white-yellow-red-magenta gradient, controls in yellow and white, START "
      "LEVEL 1, "
-     "HI SCORE 000000, stars on black, no sprites"},
+     "HI SCORE 000000, PRESS FIRE TO START, stars on black; a glint sprite left and a rock right "
+     "of the "
+     "first text line"},
     {"game_play", 900, &kPlay, 10,
      "status row with score and high score alike, level, lives and bursts; ship, "
      "glints and rocks over the stars"},

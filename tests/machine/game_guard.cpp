@@ -9,8 +9,8 @@
 // controller-mode ports (0x80, 0xC0). Checked on the way, for the frame
 // budget: VRAM data writes while the display is on happen in vertical
 // blank; every frame's work is done before the frame ends (the processor
-// is back in the idle loop); at most four sprites on any line. The longest
-// frame's work is printed.
+// is back in the idle loop); at most four sprites on any line; all four
+// sound channels are played. The longest frame's work is printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +49,7 @@ struct GuardRecord {
   long port_writes = 0, bad_ports = 0;
   uint8_t first_bad_port = 0;
   long video_writes_outside_blank = 0;
+  unsigned channels_sounded = 0;  // bit n: channel n was given a volume above silence
   int overrun_frames = 0;
   int max_sprites_on_line = 0;
   long max_work_tstates = 0;  // from the frame end to the return to the idle loop
@@ -170,7 +171,10 @@ TEST_P(GameGuard, WritesOnlyRamAndChipPortsWithinTheFrameBudget) {
       << "frames whose work did not end before the next frame, first " << guard.first_overrun_frame;
   EXPECT_LE(guard.max_sprites_on_line, kMaxSpritesPerLine);
   EXPECT_GT(guard.max_sprites_on_line, 0) << "the game never showed a sprite";
+  EXPECT_GT(guard.max_work_tstates, 0) << "the wrapped read callback never saw the idle loop";
   EXPECT_LT(guard.max_work_tstates, frame_period);
+  EXPECT_EQ(guard.channels_sounded, 0x0Fu)
+      << "the tune (channels 0, 1) and the effects (2, noise) all sound";
   std::printf("frame work: at most %ld of %d T-states; at most %d sprites on a line\n",
               guard.max_work_tstates, frame_period, guard.max_sprites_on_line);
 }
@@ -200,6 +204,8 @@ extern "C" void __wrap__Z7z80_outth(uint16_t port, uint8_t value) {
   }
   if (p == 0xBE && display_on() && line_counter != kVisibleLines)
     ++guard.video_writes_outside_blank;
+  if (p == 0xFF && (value & 0x90) == 0x90 && (value & 0x0F) != 0x0F)
+    guard.channels_sounded |= 1u << ((value >> 5) & 3);
   __real__Z7z80_outth(port, value);
 }
 
