@@ -36,6 +36,7 @@ constexpr uint16_t kLeftFire = 0xF7BF;
 constexpr uint16_t kRightFire = 0xFDBF;
 constexpr uint16_t kKey9 = 0xFFF9;
 constexpr uint16_t kKeyStar = 0xFFFA;
+constexpr uint16_t kKeyPound = 0xFFFB;
 
 struct Step {
   int frame;  // from this frame on (decimal here; the script file is hexadecimal)
@@ -54,6 +55,11 @@ const std::vector<Step> kPlay = {
 // The same start, then '*' pauses the game.
 const std::vector<Step> kPause = {
     {0, kIdle}, {64, kFire1}, {68, kIdle}, {200, kRightFire}, {300, kKeyStar}, {304, kIdle},
+};
+// Play as above, then '#' starts a new game.
+const std::vector<Step> kRestart = {
+    {0, kIdle},       {64, kFire1},     {68, kIdle},  {200, kRightFire},
+    {260, kLeftFire}, {500, kKeyPound}, {504, kIdle},
 };
 // Key 9 chooses the start level on the title, fire starts, and the player
 // stands still until the rocks have taken every life.
@@ -80,6 +86,10 @@ const GameCase kCases[] = {
      "status row with score and high score alike, level, lives and bursts; ship, "
      "glints and rocks over the stars"},
     {"game_pause", 400, &kPause, -1, "PAUSED in yellow across the middle, the picture frozen"},
+    {"game_restart", 560, &kRestart, 0,
+     "a new game: score 0, three lives, one burst, LEVEL 01 and GET READY, the ship back at the "
+     "bottom "
+     "middle, no objects yet"},
     {"game_over", 1000, &kLevel9, 0, "GAME OVER and PRESS FIRE over a level-9 backdrop, no ship"},
 };
 
