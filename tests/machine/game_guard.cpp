@@ -53,6 +53,7 @@ struct GuardRecord {
   int overrun_frames = 0;
   int max_sprites_on_line = 0;
   long max_work_tstates = 0;  // from the frame end to the return to the idle loop
+  long max_vram_tstates = 0;  // from the frame end to the last VRAM write (display on)
   // per frame
   bool interrupt_was_on = false;
   bool work_measured = true;
@@ -175,8 +176,11 @@ TEST_P(GameGuard, WritesOnlyRamAndChipPortsWithinTheFrameBudget) {
   EXPECT_LT(guard.max_work_tstates, frame_period);
   EXPECT_EQ(guard.channels_sounded, 0x0Fu)
       << "the tune (channels 0, 1) and the effects (2, noise) all sound";
-  std::printf("frame work: at most %ld of %d T-states; at most %d sprites on a line\n",
-              guard.max_work_tstates, frame_period, guard.max_sprites_on_line);
+  std::printf(
+      "frame work: at most %ld of %d T-states; VRAM written within %ld T-states of the frame end "
+      "(vertical blank %d); at most %d sprites on a line\n",
+      guard.max_work_tstates, frame_period, guard.max_vram_tstates,
+      frame_period - kVisibleLines * line_period, guard.max_sprites_on_line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GameGuard, ::testing::Values(1u, 0x9E3779B9u, 20261222u));
@@ -202,8 +206,12 @@ extern "C" void __wrap__Z7z80_outth(uint16_t port, uint8_t value) {
   if (!(video || p == 0xFF || p == 0x80 || p == 0xC0)) {
     if (guard.bad_ports++ == 0) guard.first_bad_port = p;
   }
-  if (p == 0xBE && display_on() && line_counter != kVisibleLines)
-    ++guard.video_writes_outside_blank;
+  if (p == 0xBE && display_on()) {
+    if (line_counter != kVisibleLines)
+      ++guard.video_writes_outside_blank;
+    else
+      guard.max_vram_tstates = std::max(guard.max_vram_tstates, tstates_into_frame());
+  }
   if (p == 0xFF && (value & 0x90) == 0x90 && (value & 0x0F) != 0x0F)
     guard.channels_sounded |= 1u << ((value >> 5) & 3);
   __real__Z7z80_outth(port, value);
