@@ -41,16 +41,27 @@ idle:
 start:
         di
         ld sp, STACK_TOP
+        xor a                       ; until set up, a frame interrupt left
+        ld (nmi_ready), a           ; enabled by a BIOS only acknowledges
         im 1
         call psg_mute
         call vdp_init               ; display and interrupt off, tables loaded
         call ram_init
+        ld a, NMI_READY
+        ld (nmi_ready), a
         call go_title               ; switches display and interrupt on
         jp idle
 
 ; The frame interrupt: VRAM phase, sound, game.
 nmi:
         push af
+        ld a, (nmi_ready)
+        cp NMI_READY
+        jr z, nmi_frame
+        in a, (VDP_CTRL)
+        pop af
+        retn
+nmi_frame:
         push bc
         push de
         push hl
