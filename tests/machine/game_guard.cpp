@@ -38,6 +38,8 @@ constexpr uint16_t kIdleLoopEnd = 0x8026;  // first byte after it
 constexpr uint8_t kRegInterrupt = 0x20;    // register 1: frame interrupt enable
 constexpr uint8_t kRegDisplay = 0x40;      // register 1: display enable
 constexpr int kMaxSpritesPerLine = 4;
+constexpr uint16_t kStateAddress = 0x7000;  // the game's state: 0 title, 1 play, 2 pause, 3 over
+constexpr unsigned kAllStates = 0x0F;
 
 struct GuardRecord {
   long frame = 0;
@@ -49,6 +51,7 @@ struct GuardRecord {
   long port_writes = 0, bad_ports = 0;
   uint8_t first_bad_port = 0;
   long video_writes_outside_blank = 0;
+  unsigned states_seen = 0;       // bit n: the game was in state n at a frame end
   unsigned channels_sounded = 0;  // bit n: channel n was given a volume above silence
   int overrun_frames = 0;
   int max_sprites_on_line = 0;
@@ -92,17 +95,24 @@ void frame_check() {
     if (guard.overrun_frames++ == 0) guard.first_overrun_frame = guard.frame;
   ++guard.frame;
   guard.interrupt_was_on = interrupt_on;
+  if (interrupt_on) guard.states_seen |= 1u << (machine_memory[kStateAddress] & 7);
   guard.work_measured = false;
   if (display_on() && vdp.mode == kModeGraphics2)
     guard.max_sprites_on_line = std::max(guard.max_sprites_on_line, max_sprites_on_a_line());
 }
 
 // Random controller words: a new one every 4 to 35 frames, with the
-// joystick, both fire buttons and now and then a keypad key.
+// joystick, both fire buttons and now and then a keypad key; a pause is
+// ended with '*' after kLongestPause frames.
 struct InputScript {
   uint32_t state;
   int frames_left = 0;
+  int paused_frames = 0;
 };
+constexpr uint8_t kStatePause = 2;
+constexpr int kLongestPause = 300;
+constexpr uint16_t kKeyStar = 0xFFFA;
+constexpr uint32_t kKeyIndexPound = 11;
 InputScript input;
 int frames_left_to_run = 0;
 
@@ -114,6 +124,14 @@ uint32_t next_random() {
 }
 
 int random_input() {
+  // A pause ends after a while, so that the run keeps playing.
+  input.paused_frames = machine_memory[kStateAddress] == kStatePause ? input.paused_frames + 1 : 0;
+  if (input.paused_frames > kLongestPause) {
+    input.paused_frames = 0;
+    input.frames_left = 4;
+    controllers.word[0] = kKeyStar;
+    return 0;
+  }
   if (--input.frames_left > 0) return 0;
   uint32_t r = next_random();
   input.frames_left = 4 + static_cast<int>(r % 32);
@@ -121,7 +139,10 @@ int random_input() {
   w &= static_cast<uint16_t>(~(((r >> 8) & 0x0F) << 8));        // directions
   if (r & 0x1000) w &= static_cast<uint16_t>(~0x0040);          // fire 1
   if ((r & 0x1E000) == 0) w &= static_cast<uint16_t>(~0x4000);  // fire 2, now and then
-  if ((r >> 20) % 16 == 0) w = static_cast<uint16_t>((w & 0xFFF0) | ((r >> 24) % 12));  // a key
+  // Now and then a key; '#' (a restart) a quarter as often as the others.
+  uint32_t key = (r >> 24) % 12;
+  if ((r >> 20) % 16 == 0 && (key != kKeyIndexPound || (r & 3) == 0))
+    w = static_cast<uint16_t>((w & 0xFFF0) | key);
   controllers.word[0] = w;
   return 0;
 }
@@ -174,6 +195,7 @@ TEST_P(GameGuard, WritesOnlyRamAndChipPortsWithinTheFrameBudget) {
   EXPECT_GT(guard.max_sprites_on_line, 0) << "the game never showed a sprite";
   EXPECT_GT(guard.max_work_tstates, 0) << "the wrapped read callback never saw the idle loop";
   EXPECT_LT(guard.max_work_tstates, frame_period);
+  EXPECT_EQ(guard.states_seen, kAllStates) << "title, play, pause and game over all reached";
   EXPECT_EQ(guard.channels_sounded, 0x0Fu)
       << "the tune (channels 0, 1) and the effects (2, noise) all sound";
   std::printf(
