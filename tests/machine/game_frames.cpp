@@ -67,6 +67,14 @@ const std::vector<Step> kLevel9 = {
     {0, kIdle}, {40, kKey9}, {44, kIdle}, {64, kFire2}, {68, kIdle},
 };
 
+// Fire starts a game at level 1, and the player never moves: a few glints
+// fall onto the ship before the rocks take every life, a new high score.
+const std::vector<Step> kStill = {
+    {0, kIdle},
+    {64, kFire1},
+    {68, kIdle},
+};
+
 struct GameCase {
   const char* name;  // expected picture: golden/<name>.png
   int frames;
@@ -88,9 +96,12 @@ const GameCase kCases[] = {
     {"game_pause", 400, &kPause, -1, "PAUSED in yellow across the middle, the picture frozen"},
     {"game_restart", 560, &kRestart, 0,
      "a new game: score 0, three lives, one burst, LEVEL 01 and GET READY, the ship back at the "
-     "bottom "
-     "middle, no objects yet"},
-    {"game_over", 1000, &kLevel9, 0, "GAME OVER and PRESS FIRE over a level-9 backdrop, no ship"},
+     "bottom middle, no objects yet"},
+    {"game_record", 3400, &kStill, 20,
+     "GAME OVER, NEW HIGH SCORE and PRESS FIRE; score and high score 000020, no lives left, no "
+     "ship"},
+    {"game_over", 1000, &kLevel9, 0,
+     "GAME OVER and PRESS FIRE (no record: the score is 0), LV09, no ship"},
 };
 
 bool update_mode() {
