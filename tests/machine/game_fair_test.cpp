@@ -1,8 +1,9 @@
 // Fairness of our game: a simple player program that only dodges the rocks
 // above the ship and steers towards glints (it reads the game's RAM, so it
 // sees everything at once but never plans ahead) reaches level 5 within
-// two and a half minutes and loses no life before it. So every row of objects leaves a way through
-// and the early levels are not too fast to dodge.
+// two and a half minutes and loses no life before it. So every row of
+// objects leaves a way through, and the early levels are not too fast to
+// dodge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
