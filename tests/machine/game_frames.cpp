@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -29,9 +30,6 @@ constexpr int kScoreAddress = 0x7009;  // the game's score: 3 BCD bytes, low fir
 constexpr uint16_t kIdle = 0xFFFF;
 constexpr uint16_t kFire1 = 0xFFBF;
 constexpr uint16_t kFire2 = 0xBFFF;
-constexpr uint16_t kLeft = 0xF7FF;
-constexpr uint16_t kRight = 0xFDFF;
-constexpr uint16_t kUp = 0xFEFF;
 constexpr uint16_t kLeftFire = 0xF7BF;
 constexpr uint16_t kRightFire = 0xFDBF;
 constexpr uint16_t kKey9 = 0xFFF9;
@@ -43,15 +41,22 @@ struct Step {
   uint16_t word;
 };
 
-// Start with fire 1, then sweep left and right shooting, use a burst, and
-// keep moving: scores by glints and by shot rocks.
-const std::vector<Step> kPlay = {
-    {0, kIdle},        {64, kFire1},       {68, kIdle},       {200, kRightFire},
-    {260, kLeftFire},  {380, kRightFire},  {470, kUp},        {490, kLeftFire},
-    {600, kRightFire}, {700, kFire2},      {704, kLeftFire},  {820, kRightFire},
-    {940, kLeftFire},  {1060, kRightFire}, {1180, kLeftFire}, {1300, kRightFire},
-    {1420, kLeftFire}, {1540, kRightFire}, {1660, kLeftFire},
-};
+// Start with fire 1, then keep shooting and sweep: 50 frames right, 40 in
+// place, 50 left, 40 in place, again and again; one burst at frame 1500.
+std::vector<Step> sweep_script() {
+  std::vector<Step> steps = {{0, kIdle}, {64, kFire1}};
+  bool right = true;
+  for (int f = 96; f < 4000; f += 90, right = !right) {
+    steps.push_back({f, right ? kRightFire : kLeftFire});
+    steps.push_back({f + 50, kFire1});
+  }
+  steps.push_back({1500, kFire2});
+  steps.push_back({1504, kFire1});
+  std::stable_sort(steps.begin(), steps.end(),
+                   [](const Step& a, const Step& b) { return a.frame < b.frame; });
+  return steps;
+}
+const std::vector<Step> kPlay = sweep_script();
 // The same start, then '*' pauses the game.
 const std::vector<Step> kPause = {
     {0, kIdle}, {64, kFire1}, {68, kIdle}, {200, kRightFire}, {300, kKeyStar}, {304, kIdle},
@@ -90,9 +95,10 @@ const GameCase kCases[] = {
      "HI SCORE 000000, PRESS FIRE TO START, stars on black; a glint sprite left and a rock right "
      "of the "
      "first text line"},
-    {"game_play", 900, &kPlay, 10,
-     "status row with score and high score alike, level, lives and bursts; ship, "
-     "glints and rocks over the stars"},
+    {"game_play", 2700, &kPlay, 875,
+     "level 2: dark blue backdrop, LV02, score and high score 000875, three lives, one burst; "
+     "ship, "
+     "glints, a twinkling new object, a caught glint's spark and a shot over the stars"},
     {"game_pause", 400, &kPause, -1, "PAUSED in yellow across the middle, the picture frozen"},
     {"game_restart", 560, &kRestart, 0,
      "a new game: score 0, three lives, one burst, LEVEL 01 and GET READY, the ship back at the "
@@ -209,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Game, GameFrames, ::testing::ValuesIn(kCases),
                            return std::string(i.param.name);
                          });
 
-// A state saved after frame 900 of the play script and loaded into a new
+// A state saved after frame 1800 of the play script and loaded into a new
 // run continues frame for frame like the uninterrupted run.
 TEST(GameSaveState, ContinuesIdentically) {
   int status = -1;
@@ -217,7 +223,7 @@ TEST(GameSaveState, ContinuesIdentically) {
   if (help.find("--save-state") == std::string::npos ||
       help.find("--load-state") == std::string::npos)
     GTEST_SKIP() << "cv-headless has no --save-state / --load-state yet";
-  const int first = 900, rest = 600;
+  const int first = 1800, rest = 900;
   std::string dir = out_dir();
   std::string state = dir + "/game_mid.state";
   std::remove(state.c_str());
