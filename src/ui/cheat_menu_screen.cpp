@@ -88,6 +88,8 @@ void show_cheat_message(CheatMessage message) {
 
 uint32_t next_cheat_press() {
   ButtonState reading;
+  // Back to back with no sleep, so a press is seen at once; the processor
+  // stays busy while the menu waits.
   while (!read_buttons(reading)) {
   }
   return repeat_filter_accept(cheat_menu.filter, reading) ? reading.buttons : 0;

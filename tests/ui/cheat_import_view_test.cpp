@@ -97,6 +97,23 @@ TEST_F(CheatImportViewTest, MissingFileShowsItsLineAndImportsNothing) {
   EXPECT_TRUE(shows_text(40, 15, padded("no cheat file found !", kImportColumns), kTextPink));
 }
 
+TEST_F(CheatImportViewTest, ListOfBlankLinesShowsNothingAndIsReadAgain) {
+  write_list("\n   \n\r\n");
+  open_viewer();
+  press({kCodeDown, kCodeRight, kCodeB, kCodeX, kCodeSelect, kCodeA});
+  EXPECT_EQ(run_menu(), 1);
+  EXPECT_EQ(table(), "");
+  EXPECT_EQ(import_list.cursor, 0);
+  clear_screen(0x1234);
+  draw_cheat_import_view();
+  EXPECT_EQ(lit(0, 0, kScreenWidth, kScreenHeight), 0);
+
+  write_list("6000-01 now\n");
+  press({kCodeB, kCodeB, kCodeA});
+  EXPECT_EQ(run_menu(), 1);
+  EXPECT_EQ(table(), "0:1,6000,01,now\n");
+}
+
 TEST_F(CheatImportViewTest, DrawsTwentyTwoRowsOfFiftyTwoCharacters) {
   std::string text;
   for (int i = 0; i < 40; ++i)
