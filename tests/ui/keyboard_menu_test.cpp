@@ -38,6 +38,9 @@ class KeyboardMenuTest : public MappingMenuTest {
     Watchdog dog(10, "run_keyboard_menu");
     EXPECT_EQ(run_keyboard_menu(), 1);
   }
+  // The screen as it is while the menu waits, taken by a quit handler.
+  static inline std::vector<uint16_t> waiting_screen;
+  static void take_waiting_screen() { waiting_screen = grab(0, 0, 400, 240); }
   static std::string current_skin() {
     const KeypadSkins& k = keypad_skins;
     return k.current >= 0 && k.current < k.count ? k.names[k.current] : "";
@@ -183,6 +186,25 @@ TEST_F(KeyboardMenuTest, KeypadPicksAKeyForTheHighlightedButton) {
                 layer == c.layer ? 5 : kDefaultKeyMap.layer[layer][kButtonUp])
           << "closer " << c.closer << " layer " << layer;
   }
+}
+
+TEST_F(KeyboardMenuTest, KeypadIsDrawnOverTheMenuWhilePicking) {
+  // The help picture under the menu, so every drawing paints the whole screen.
+  fs::copy_file(fs::path(CV_DATA_DIR) / "help.png", "help.png");
+  host_set_quit_handler(take_waiting_screen);
+  script({kCodeStart});
+  host_virtual_push_quit();  // read while the keypad is shown
+  press(kCodeStart);
+  press(kCodeSelect);
+  run(kUpLine);
+  host_set_quit_handler(nullptr);
+  ASSERT_EQ(waiting_screen.size(), 400u * 240u);
+  draw_keyboard_menu();
+  const std::vector<uint16_t> menu_only = grab(0, 0, 400, 240);
+  // The box's top-left at (400 - 10 - 150, 240 - 50 - 150) = (240, 40).
+  draw_keypad_overlay(-10, -50);
+  EXPECT_EQ(waiting_screen, grab(0, 0, 400, 240));
+  EXPECT_NE(waiting_screen, menu_only);
 }
 
 TEST_F(KeyboardMenuTest, KeypadCharactersWithoutAKeyChangeNothing) {
