@@ -1,0 +1,2 @@
+# The browser tests load the bundled cartridges and archive.
+add_dependencies(ui_file_browser_test cv_roms)
