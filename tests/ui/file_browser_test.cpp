@@ -27,6 +27,7 @@
 #include "machine/scanline.h"
 #include "png_fixture.h"
 #include "screen_fixture.h"
+#include "ui/browser_comment.h"
 #include "ui/browser_list.h"
 #include "ui/browser_screen.h"
 #include "ui/browser_state.h"
@@ -487,6 +488,37 @@ TEST_F(FileBrowserTest, ScreenShowsRowsHighlightThumbnailAndComment) {
         for (int x = 0; x < 400; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
     }
   }
+}
+
+TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
+  write_text("txt/game.txt", "first\r\nsecond\r\n");
+  write_text("txt/long.txt", std::string(80, 'c') + "\n");
+  write_text("txt/empty.txt", "");
+  write_text("txt/blank.txt", "\nnext\n");
+  struct Case {
+    const char* name;
+    const char* line;  // null for none
+  };
+  const Case cases[] = {
+      {"game.rom", "first"},
+      {"./roms/sub/game.col", "first"},
+      {"game.tar.zip", nullptr},  // the game "game.tar"
+      {"long.rom", "ccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"},
+      {"empty.rom", nullptr},
+      {"blank.rom", ""},
+      {"missing.rom", nullptr},
+      {".rom", nullptr},
+  };
+  for (const Case& c : cases) {
+    const char* line = browser_comment_for(c.name);
+    if (c.line == nullptr) {
+      EXPECT_EQ(line, nullptr) << c.name;
+    } else {
+      ASSERT_NE(line, nullptr) << c.name;
+      EXPECT_STREQ(line, c.line) << c.name;
+    }
+  }
+  EXPECT_EQ(std::strlen(browser_comment_for("long.rom")), 59u);
 }
 
 TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150Ms) {
