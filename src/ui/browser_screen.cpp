@@ -49,6 +49,7 @@ struct BrowserScreen {
   BrowserView view;
   uint32_t previous;   // the last reading's mask
   uint32_t last_time;  // and its time, microseconds
+  bool repeat;         // the last reading is the same mask, come again by time
   bool thumbnail;      // preview_thumbnail holds the highlighted file's picture
   bool has_comment;
   char comment[kBrowserCommentSize];
@@ -96,13 +97,14 @@ void draw_browser(const BrowserScreen& s) {
 }
 
 // Reads until the mask changes or more than the repeat interval passed
-// since the last reading acted on: a held button repeats every 150 ms, and
+// since the last reading returned: a held button repeats every 150 ms, and
 // with nothing held the screen is redrawn as often.
 ButtonState next_browser_reading(BrowserScreen& s) {
   ButtonState reading;
   do {
     read_buttons(reading);
-  } while ((reading.buttons & kLow16) == s.previous && reading.time - s.last_time <= kMenuRepeatUs);
+    s.repeat = (reading.buttons & kLow16) == s.previous;
+  } while (s.repeat && reading.time - s.last_time <= kMenuRepeatUs);
   s.previous = reading.buttons;
   s.last_time = reading.time;
   return reading;
@@ -134,6 +136,9 @@ Outcome act(BrowserScreen& s, uint32_t mask, char* chosen, char* start) {
       keypad_select(mask);
       break;
     case kBrowseActivate:
+      // Only a new press: a held B would otherwise take the ".." of the
+      // directory it just entered and go straight back up.
+      if (s.repeat) break;
       if (browser_activate(s.view, chosen, start) == 1) return kChosen;
       break;
     case kBrowseUp:

@@ -521,14 +521,26 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
   EXPECT_EQ(std::strlen(browser_comment_for("long.rom")), 59u);
 }
 
-TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150Ms) {
+TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150MsButBOnlyActsOnce) {
   for (int i = 0; i < 9; ++i) write_text("roms/r" + std::to_string(i) + ".rom", "");
-  // DOWN held for about 460 ms: the press and three repeats.
+  fs::create_directory("roms/sub");
+  write_text("roms/sub/in.rom", "");
+  // "..", sub/, r0.rom .. r8.rom. DOWN held for about 460 ms: the press
+  // and three repeats.
   host_virtual_push_key(kDown, true);
   hold_for(460);
   host_virtual_push_key(kDown, false);
   tap(kB);
-  EXPECT_EQ(browse(kKindCartridge), "./roms/r3.rom");
+  EXPECT_EQ(browse(kKindCartridge), "./roms/r2.rom");
+  // B held on sub/ enters it and stays there, on its "..".
+  reset_browser_memory();
+  tap(kDown);
+  host_virtual_push_key(kB, true);
+  hold_for(460);
+  host_virtual_push_key(kB, false);
+  tap(kDown);
+  tap(kB);
+  EXPECT_EQ(browse(kKindCartridge), "./roms/sub/in.rom");
 }
 
 }  // namespace
