@@ -110,8 +110,9 @@ ButtonState next_browser_reading(BrowserScreen& s) {
   return reading;
 }
 
-// RTRIGGER on a file: the confirmation over the screen, then B or X
-// deletes, any other button keeps the file.
+// RTRIGGER on a file: the confirmation over the screen, then X deletes
+// (the prompt names it B, as the exit confirmation does), any other button
+// keeps the file.
 void confirm_delete(BrowserScreen& s, char* chosen, char* start) {
   if (!browser_prepare_delete(s.view, chosen, start)) return;
   draw_text(kDeleteTitleX, kDeleteTitleY, "Delete a file", menu_red());
@@ -121,7 +122,8 @@ void confirm_delete(BrowserScreen& s, char* chosen, char* start) {
   ButtonState answer;
   wait_button_press(answer);
   wait_buttons_released();
-  if (answer.buttons & (kMaskB | kMaskX)) browser_delete_highlighted(s.view, chosen);
+  if ((answer.buttons & kMaskX) && !browser_delete_highlighted(s.view, chosen))
+    show_status_message("Can't delete file !", menu_red());
 }
 
 enum Outcome : int { kStay, kChosen, kLeft };

@@ -316,7 +316,7 @@ TEST_F(FileBrowserTest, DeleteAsksFirst) {
   };
   const Case cases[] = {
       {"X confirms", kX, true},
-      {"B, as the prompt says, confirms", kB, true},
+      {"B keeps the file", kB, false},
       {"Y keeps the file", kY, false},
       {"A keeps the file", kA, false},
   };
