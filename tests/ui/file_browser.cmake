@@ -1,2 +1,3 @@
-# The browser tests load the bundled cartridges and archive.
-add_dependencies(ui_file_browser_test cv_roms)
+# The browser tests load the bundled cartridges and archive, and draw the
+# bundled keypad skin.
+add_dependencies(ui_file_browser_test cv_roms cv_pictures)

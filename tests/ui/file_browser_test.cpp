@@ -452,6 +452,33 @@ TEST_F(FileBrowserTest, KeypadJumpsByLetterAndItsSpaceChooses) {
   EXPECT_EQ(browse(kKindCartridge), "./roms/dig.rom");
 }
 
+TEST_F(FileBrowserTest, KeypadIsDrawnAtTheTopRightWhileShown) {
+  const fs::path skin = fs::path(CV_DATA_DIR) / "graphics" / "default";
+  fs::create_directories("graphics/default");
+  for (const char* image : kKeypadImageNames)
+    fs::copy_file(skin / (image + 1), fs::path("graphics/default") / (image + 1));
+  forget_keypad_skins();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(load_keypad_skin(), 0);
+  testing::internal::GetCapturedStdout();
+  set_keypad_target(screen_surface);
+  write_text("roms/game.rom", "");
+  tap(kDown);
+  tap(kStart);
+  tap(kX);  // the keypad's space: chooses
+  EXPECT_EQ(browse(kKindCartridge), "./roms/game.rom");
+  // The last picture, drawn with the keypad shown: the 150 x 150 box at
+  // (250, 0), the rows beside it untouched.
+  int painted = 0;
+  for (int y = 0; y < kKeypadBoxSize; ++y)
+    for (int x = 250; x < 250 + kKeypadBoxSize; ++x) painted += pixel(x, y) != 0;
+  EXPECT_GT(painted, kKeypadBoxSize * kKeypadBoxSize / 2);
+  for (int x = 0; x < 400; ++x) EXPECT_EQ(pixel(x, 150), 0) << x;
+  EXPECT_TRUE(row_shows(1, "game.rom", menu_cyan()));
+  set_keypad_target(nullptr);
+  forget_keypad_skins();
+}
+
 TEST_F(FileBrowserTest, ScreenShowsRowsHighlightThumbnailAndComment) {
   const std::string long_name = "a_cartridge_with_a_long_name_indeed.rom";
   write_text("roms/" + long_name, "");
