@@ -15,6 +15,7 @@
 #include "menu_fixture.h"
 #include "ui/images.h"
 #include "ui/main_menu_entries.h"
+#include "ui/settings_menu.h"
 #include "z80/z80.h"
 
 namespace {
@@ -43,8 +44,7 @@ class MainMenuTest : public MenuTest {
 
   // Runs the menu over the queued buttons; it must use them all up.
   void run(int leftover = 0) {
-    Watchdog watchdog(10, "run_main_menu");
-    EXPECT_EQ(run_main_menu(), 1);
+    EXPECT_EQ(run_returning(run_main_menu, "run_main_menu"), 1);
     EXPECT_EQ(host_virtual_pending(), leftover) << "buttons left unread";
   }
 };
@@ -296,6 +296,29 @@ TEST_F(MainMenuTest, BackedOutOfTheBrowserSaysNothing) {
   tap(kKeyA);
   run();
   EXPECT_TRUE(messages_seen().empty());
+}
+
+TEST_F(MainMenuTest, LTriggerAnywhereAndTheSettingsEntryOpenTheSettingsMenu) {
+  struct Case {
+    int entry;
+    uint16_t key;
+  };
+  for (const Case& c : {Case{3, kKeyL}, Case{15, kKeyL}, Case{12, kKeyB}}) {
+    reset_settings();
+    menu_selection = c.entry;
+    settings_selection = 2;  // the speed limiter
+    tap(c.key);
+    idle(2);
+    tap(kKeyRight);  // in the settings menu: 51
+    idle(2);
+    tap(kKeySelect);  // applied, back to the main menu
+    idle(2);
+    tap(kKeyA);
+    run();
+    EXPECT_EQ(app.settings.speed_limiter, 51) << c.entry;
+    EXPECT_EQ(menu_selection, c.entry);
+    idle(1);
+  }
 }
 
 TEST_F(MainMenuTest, DeclinedExitKeepsTheMenuOpen) {

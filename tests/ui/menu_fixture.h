@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -56,9 +58,22 @@ extern "C" int SDL_Flip(SDL_Surface*) {
   return 0;
 }
 
+// Set while a test runs a menu that must return: a menu that ends the
+// program instead (the exit path) fails the test program rather than
+// ending it with status 0.
+inline bool menu_must_return = false;
+
+inline void fail_when_a_menu_ended_the_program() {
+  if (!menu_must_return) return;
+  std::fputs("a menu ended the program where it had to return\n", stderr);
+  std::_Exit(1);
+}
+
 class MenuTest : public SlotsTest {
  protected:
   static void SetUpTestSuite() {
+    static const bool guarded = std::atexit(fail_when_a_menu_ended_the_program) == 0;
+    ASSERT_TRUE(guarded);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     screen_surface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_SWSURFACE);
     ASSERT_NE(screen_surface, nullptr) << SDL_GetError();
@@ -128,6 +143,16 @@ class MenuTest : public SlotsTest {
         }
       }
     }
+  }
+
+  // Runs a menu that has to return, under a watchdog.
+  template <typename Menu>
+  static int run_returning(Menu menu, const char* what) {
+    Watchdog watchdog(10, what);
+    menu_must_return = true;
+    const int result = menu();
+    menu_must_return = false;
+    return result;
   }
 
   // A button pressed and released.
