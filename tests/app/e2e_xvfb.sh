@@ -3,10 +3,11 @@
 # copy of the bundled data directory: the splash appears, then the main menu
 # over the default cartridge with "Load Rom" highlighted; Escape (SELECT)
 # returns to the game, whose picture appears and whose sound reaches SDL's
-# disk audio file; START (held, released, held again: the run's first START
-# hides the keypad at once) shows the on-screen keypad over the picture;
-# Escape opens the menu again; "Exit", confirmed with 'x' (X), ends the
-# program with status 0.
+# disk audio file; Escape opens the menu again (silent while open) and
+# returns; START (held, released, held again: the run's first START hides
+# the keypad at once) shows the on-screen keypad over the picture; Escape
+# there opens the menu; "Exit", confirmed with 'x' (X), ends the program
+# with status 0.
 #   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
 # With CV_E2E_CARTRIDGE set, that cartridge runs as default.rom; with
 # CV_E2E_NEED_SOUND=1 a game that stays silent fails the run instead of
@@ -141,18 +142,24 @@ else
   echo "sound: check skipped, the running game made no sound in 2 s (silence only)"
 fi
 
-long_key Return
-long_key Return
-probe_until 50 "the keypad did not appear over the picture" keypad $(save keypad)
-
-# SELECT hides the keypad and opens the menu again, where it was left.
-long_key Escape
+# SELECT in the game opens the menu again, where it was left; the open menu
+# holds the sound: only silence reaches the device.
+key Escape
 probe_until 50 "the main menu did not open again" menu 7 $(save menu_again)
-# The open menu holds the sound: only silence reaches the device.
 sleep 0.3
 in_menu_at=$(size_of "$audio")
 sleep 0.5
 [ "$(sound_after "$audio" "$in_menu_at")" = 0 ] || { echo "sound while the menu is open"; exit 1; }
+key Escape
+probe_until 100 "the picture did not come back" picture
+
+long_key Return
+long_key Return
+probe_until 50 "the keypad did not appear over the picture" keypad $(save keypad)
+
+# SELECT on the keypad hides it and opens the menu.
+long_key Escape
+probe_until 50 "the main menu did not open from the keypad" menu 7 $(save menu_keypad)
 
 # Down to "Exit" (entry 15), X, and X again to confirm.
 for _ in $(seq 1 8); do key Down; done
@@ -172,5 +179,5 @@ for _ in $(seq 1 100); do
 done
 [ -n "$status" ] || { echo "cvemu did not end after the confirmed Exit"; cat "$work/cvemu.log"; exit 1; }
 [ "$status" = 0 ] || { echo "cvemu ended with status $status after Exit"; cat "$work/cvemu.log"; exit 1; }
-echo "splash, menu, game with its picture, keypad, menu again, Exit with status 0"
+echo "splash, menu, game with its picture, menu again, keypad, menu, Exit with status 0"
 exit 0
