@@ -58,8 +58,13 @@ done
 xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
 audio="$work/audio.raw"
+# In a sanitizer build the exit status also tells of leaks: the X11
+# library's own are not ours.
+lsan_supp="$(cd "$(dirname "$0")" && pwd)/lsan_x11.supp"
 (cd "$work" && unset CVEMU_SCALE && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-  SDL_DISKAUDIOFILE="$audio" SDL_DISKAUDIODELAY=20 exec "$cvemu") >"$work/cvemu.log" 2>&1 &
+  SDL_DISKAUDIOFILE="$audio" SDL_DISKAUDIODELAY=20 \
+  LSAN_OPTIONS="suppressions=$lsan_supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" exec "$cvemu") \
+  >"$work/cvemu.log" 2>&1 &
 emu_pid=$!
 
 window=""
