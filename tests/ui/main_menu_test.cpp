@@ -4,8 +4,6 @@
 // and what draw_main_menu shows.
 #include "ui/main_menu.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +34,7 @@ class MainMenuTest : public MenuTest {
       std::vector<int> rows;
       for (const MainMenuEntry& e : kMainMenuEntries) rows.push_back(e.y);
       s.highlight = cyan_row(rows, kMainLabelX, kMainValueX - kMainLabelX);
-      find_message(s, kConfirmX, kConfirmY, kMessages);
+      find_message(s, kStatusX, kStatusY, kMessages);
       return s;
     };
     idle(1);  // the menu's first wait for released buttons
