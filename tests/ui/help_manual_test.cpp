@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -72,14 +71,26 @@ TEST(HelpManual, LoadsWhole) {
   EXPECT_EQ(chdir(old_dir), 0);
 }
 
+// The texts between pairs of double quotes on a line.
+std::vector<std::string> quoted(const std::string& line) {
+  std::vector<std::string> out;
+  size_t open = line.find('"');
+  while (open != std::string::npos) {
+    const size_t close = line.find('"', open + 1);
+    if (close == std::string::npos) break;
+    out.push_back(line.substr(open + 1, close - open - 1));
+    open = line.find('"', close + 1);
+  }
+  return out;
+}
+
 TEST(HelpManual, EveryQuotedLabelExists) {
   const std::string corpus = label_corpus();
-  const std::regex quoted("\"([^\"]+)\"");
   int labels = 0;
   for (const std::string& line : manual_lines()) {
-    for (std::sregex_iterator m(line.begin(), line.end(), quoted), end; m != end; ++m) {
-      const std::string label = (*m)[1];
+    for (const std::string& label : quoted(line)) {
       ++labels;
+      EXPECT_FALSE(label.empty()) << line;
       EXPECT_NE(corpus.find("\"" + label), std::string::npos) << "no label \"" << label << "\"";
     }
   }
@@ -104,18 +115,43 @@ int32_t code_of(const std::string& name) {
   return -1;
 }
 
+// A hotkey line: "<trigger> + <button>", spaces, then the quoted command.
+struct Hotkey {
+  int layer;
+  std::string button, command;
+};
+
+bool parse_hotkey(const std::string& line, Hotkey& out) {
+  for (int layer : {kLayerL, kLayerR}) {
+    const std::string lead = layer == kLayerL ? "LTRIGGER + " : "RTRIGGER + ";
+    const size_t at = line.find(lead);
+    if (at == std::string::npos) continue;
+    size_t p = at + lead.size();
+    const size_t end = line.find(' ', p);
+    if (end == std::string::npos) return false;
+    out.layer = layer;
+    out.button = line.substr(p, end - p);
+    p = line.find_first_not_of(' ', end);
+    if (p == std::string::npos || line[p] != '"') return false;
+    const size_t close = line.find('"', p + 1);
+    if (close == std::string::npos) return false;
+    out.command = line.substr(p + 1, close - p - 1);
+    return out.command.rfind("C_", 0) == 0;
+  }
+  return false;
+}
+
 TEST(HelpManual, TheHotkeysAreTheDefaultMappingsCommands) {
-  const std::regex hotkey("(LTRIGGER|RTRIGGER) \\+ ([A-Z]+) +\"(C_[A-Z]+)\"");
   std::set<std::pair<int, int>> named;  // (layer, row)
   for (const std::string& line : manual_lines()) {
-    std::smatch m;
-    if (!std::regex_search(line, m, hotkey)) continue;
-    const int layer = m[1] == "LTRIGGER" ? kLayerL : kLayerR;
-    const int row = row_of(m[2]);
+    Hotkey h;
+    if (!parse_hotkey(line, h)) continue;
+    const int row = row_of(h.button);
     ASSERT_GE(row, 0) << line;
-    EXPECT_EQ(kDefaultKeyMap.layer[layer][row], code_of(m[3])) << line;
-    named.insert({layer, row});
+    EXPECT_EQ(kDefaultKeyMap.layer[h.layer][row], code_of(h.command)) << line;
+    named.insert({h.layer, row});
   }
+  EXPECT_FALSE(named.empty());
   // And every command of the default trigger layers is listed.
   for (int layer : {kLayerL, kLayerR}) {
     for (int row = 0; row < kButtonCount; ++row) {
