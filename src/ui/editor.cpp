@@ -2,10 +2,14 @@
 // through the button table or the on-screen keypad, and saving on leave.
 #include "ui/editor.h"
 
+#include <cstring>
+
+#include "app/app_state.h"
 #include "app/shutdown.h"
 #include "controls/buttons.h"
 #include "controls/host.h"
 #include "controls/keypad.h"
+#include "ui/comments.h"
 #include "ui/draw.h"
 #include "ui/editor_file.h"
 #include "ui/editor_input.h"
@@ -18,10 +22,20 @@ namespace {
 
 enum class Outcome : uint8_t { kStay, kLeave, kQuit };
 
+// Whether path is the current game's comment file.
+bool is_game_comment(const char* path) {
+  char own[kPathSize];
+  return comment_path(own) && std::strcmp(own, path) == 0;
+}
+
 // Saves a changed text; a failed save is shown, the text stays in memory.
+// Only the game's own comment file decides whether the game has a comment:
+// saving another file (the cheat list) leaves that flag as it was.
 void save_on_leave(const char* path) {
   if (!editor.modified) return;
+  const int comment_before = app.comment_exists;
   editor_close(path);
+  if (!is_game_comment(path)) app.comment_exists = comment_before;
   if (editor.modified) {
     draw_editor();
     show_status_message("Can't save file !", menu_red());

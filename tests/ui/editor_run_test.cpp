@@ -1,6 +1,7 @@
 // The editor opened on a file and driven by button scripts: typing through
 // the button table and the on-screen keypad, saving on leave, reopening,
 // the empty text, a file that cannot be read, and the program's end.
+#include <cstdio>
 #include <string>
 
 #include "editor_fixture.h"
@@ -14,7 +15,11 @@ class EditorRunTest : public EditorScreenTest {
  protected:
   void SetUp() override {
     EditorScreenTest::SetUp();
-    path_ = dir_.file("game.txt");
+    // The current game's comment file.
+    dir_.make_dir("txt");
+    std::snprintf(app.home_dir, sizeof app.home_dir, "%s", dir_.path().c_str());
+    std::snprintf(app.game_name, sizeof app.game_name, "game");
+    path_ = dir_.file("txt/game.txt");
   }
   // Runs one opening of the editor over the script; nothing is held when
   // it opens.
@@ -121,6 +126,29 @@ TEST_F(EditorRunTest, AnEmptyTextDeletesTheFile) {
   EXPECT_EQ(app.comment_exists, 0);
 }
 
+TEST_F(EditorRunTest, SavingAnotherFileLeavesTheCommentFlag) {
+  const std::string list = dir_.file("cheat.txt");
+  struct Case {
+    int flag;
+    const char* before;
+    const char* script;
+  };
+  // A text written, and a text emptied (the file deleted).
+  const Case cases[] = {
+      {0, "", "B SELECT"}, {1, "", "B SELECT"}, {0, "x\n", "A A SELECT"}, {1, "x\n", "A A SELECT"}};
+  for (const Case& c : cases) {
+    std::remove(list.c_str());
+    if (*c.before) put_file(list, c.before);
+    editor.file_name[0] = '\0';
+    app.comment_exists = c.flag;
+    host_virtual_push_other();
+    push_presses(c.script);
+    run_editor(list.c_str());
+    EXPECT_EQ(exists(list), *c.before == '\0') << c.script;
+    EXPECT_EQ(app.comment_exists, c.flag) << c.script;
+  }
+}
+
 TEST_F(EditorRunTest, HoldingRightMovesEvery150Ms) {
   put_file(path_, "abcdefgh\n");
   host_virtual_push_other();
@@ -148,7 +176,8 @@ TEST_F(EditorRunTest, AFileThatCannotBeReadWholeIsNotEdited) {
 
 TEST_F(EditorRunTest, AFailedSaveIsShownAndTheTextKept) {
   // The directory is missing, so the file cannot be created.
-  const std::string in_sub = dir_.file("sub/c.txt");
+  std::snprintf(app.home_dir, sizeof app.home_dir, "%s/sub", dir_.path().c_str());
+  const std::string in_sub = dir_.file("sub/txt/game.txt");
   host_virtual_push_other();
   push_presses("B SELECT");
   const uint32_t slept = host_virtual_total_delay();
@@ -157,6 +186,7 @@ TEST_F(EditorRunTest, AFailedSaveIsShownAndTheTextKept) {
   EXPECT_TRUE(editor.modified);
   EXPECT_EQ(app.comment_exists, 0);
   dir_.make_dir("sub");
+  dir_.make_dir("sub/txt");
   host_virtual_push_other();
   push_presses("SELECT");
   run_editor(in_sub.c_str());
