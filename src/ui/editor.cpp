@@ -7,7 +7,6 @@
 #include "app/app_state.h"
 #include "app/shutdown.h"
 #include "controls/buttons.h"
-#include "controls/host.h"
 #include "controls/keypad.h"
 #include "ui/comments.h"
 #include "ui/draw.h"
