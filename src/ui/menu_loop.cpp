@@ -60,8 +60,9 @@ void pad_text(char* text, int n) {
 }
 
 void draw_game_header() {
-  char text[kHeaderChars + 1];
+  char text[sizeof "Game: " + kPathSize];
   std::snprintf(text, sizeof text, "Game: %s", app.game_name);
+  text[kHeaderChars] = '\0';  // at most 29 characters
   const int len = static_cast<int>(std::strlen(text));
   draw_text(kHeaderRight - 6 * len, kHeaderY, text, menu_white());
 }
