@@ -243,6 +243,7 @@ TEST_F(CheatMenuScreenTest, EditForgetsTheListSoTheViewerReadsItAgain) {
   move_down(kCheatItemLoad, kCheatItemImport);
   press({kCodeB, kCodeSelect});  // the viewer reads the list; leave it
   press({kCodeDown, kCodeB});    // "Edit"
+  press({kCodeSelect});          // leaves the editor, the text unchanged
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_FALSE(import_list.held);
