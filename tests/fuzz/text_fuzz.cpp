@@ -1,0 +1,27 @@
+// Fuzz target: the help text loader and the editor's text loader (and the
+// save that writes a loaded text back), on the same bytes.
+#include <unistd.h>
+
+#include "fuzz_file.h"
+#include "ui/editor_file.h"
+#include "ui/editor_text.h"
+#include "ui/help_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The help text has a fixed name in the current directory.
+  static const int in_dir = chdir(fuzz_dir().c_str());
+  if (in_dir != 0) __builtin_trap();
+  fuzz_file("help.txt", data, size);
+  help_text_forget();
+  load_help_text();
+  if (help_line_count < 0 || help_line_count > kHelpMaxLines) __builtin_trap();
+  help_text_forget();
+
+  std::string path = fuzz_file("comment.txt", data, size);
+  if (load_text(path.c_str()) == 0) {
+    if (editor.line_count < 1 || editor.line_count > kEditorMaxLines) __builtin_trap();
+    std::string copy = fuzz_dir() + "/copy.txt";
+    save_text(copy.c_str());
+  }
+  return 0;
+}
