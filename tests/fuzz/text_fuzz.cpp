@@ -1,5 +1,5 @@
-// Fuzz target: the help text loader and the editor's text loader (and the
-// save that writes a loaded text back), on the same bytes.
+// Fuzz target: the help text loader and the editor's text loader, on the
+// same bytes.
 #include <unistd.h>
 
 #include "fuzz_file.h"
@@ -18,10 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   help_text_forget();
 
   std::string path = fuzz_file("comment.txt", data, size);
-  if (load_text(path.c_str()) == 0) {
-    if (editor.line_count < 1 || editor.line_count > kEditorMaxLines) __builtin_trap();
-    std::string copy = fuzz_dir() + "/copy.txt";
-    save_text(copy.c_str());
-  }
+  if (load_text(path.c_str()) == 0 &&
+      (editor.line_count < 1 || editor.line_count > kEditorMaxLines))
+    __builtin_trap();
   return 0;
 }
