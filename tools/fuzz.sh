@@ -22,6 +22,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(cartridge state config cheats png text input_script editor)
 fi
 build=${FUZZ_BUILD:-$root/build-fuzz}
+bash "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \

@@ -61,7 +61,9 @@ void pad_text(char* text, int n) {
 
 void draw_game_header() {
   char text[kHeaderChars + 1];
-  std::snprintf(text, sizeof text, "Game: %s", app.game_name);
+  // As much of the name as the header holds.
+  constexpr int kNameChars = kHeaderChars - 6;  // after "Game: "
+  std::snprintf(text, sizeof text, "Game: %.*s", kNameChars, app.game_name);
   const int len = static_cast<int>(std::strlen(text));
   draw_text(kHeaderRight - 6 * len, kHeaderY, text, menu_white());
 }

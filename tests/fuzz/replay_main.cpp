@@ -53,14 +53,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no input files\n");
     return 1;
   }
-  std::vector<uint8_t> data;
-  for (const std::string& f : files) {
-    if (!read_whole(f, data)) {
-      std::fprintf(stderr, "cannot read %s\n", f.c_str());
+  // All read before the first run: a target may change the current
+  // directory.
+  std::vector<std::vector<uint8_t>> inputs(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!read_whole(files[i], inputs[i])) {
+      std::fprintf(stderr, "cannot read %s\n", files[i].c_str());
       return 1;
     }
-    LLVMFuzzerTestOneInput(data.data(), data.size());
   }
+  for (const std::vector<uint8_t>& data : inputs) LLVMFuzzerTestOneInput(data.data(), data.size());
   std::printf("%zu inputs replayed\n", files.size());
   return 0;
 }
