@@ -42,6 +42,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr long kPeakRssBoundKb = 768L * 1024;  // generous: the sanitizer build included
 constexpr uint32_t kHundredMb = 100u * 1024 * 1024;
+constexpr const char* kInputDir = "in";  // the bad inputs, inside the data directory
 
 void put(const std::string& path, const Bytes& data) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -149,7 +150,8 @@ void damage_crc(const std::string& path) {
   put(path, z);
 }
 
-// Every regular file under root with its content.
+// Every regular file under root with its content, the inputs' directory
+// left out.
 void snapshot(const std::string& root, std::map<std::string, Bytes>& out) {
   DIR* d = opendir(root.c_str());
   if (!d) return;
@@ -158,7 +160,7 @@ void snapshot(const std::string& root, std::map<std::string, Bytes>& out) {
     std::string p = root + "/" + e->d_name;
     struct stat st;
     if (::lstat(p.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode) && std::strcmp(e->d_name, kInputDir) != 0)
       snapshot(p, out);
     else if (S_ISREG(st.st_mode))
       out[p] = get(p);
@@ -217,7 +219,7 @@ class BadInputTest : public SlotsTest {
     put(dir.file("save/sav_user_1.stz"), junk(300, 1));
     put(dir.file("save/sav_user_1.png"), junk(200, 2));
     ASSERT_EQ(::mkdir(dir.file("roms").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(dir.file("in").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(dir.file(kInputDir).c_str(), 0700), 0);
   }
   void TearDown() override {
     machine_hooks = MachineHooks{};
@@ -504,7 +506,7 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
                    },
                    [](const std::string& p) { EXPECT_EQ(load_state(p.c_str()), 0); }});
 
-  const std::string in = dir.file("in");
+  const std::string in = dir.file(kInputDir);
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = c.make(in);
@@ -668,7 +670,7 @@ TEST_F(BadInputTest, TextFilesAndPicturesGiveTheirOutcomesAndNoOtherFileChanges)
          EXPECT_EQ(load_picture(p.c_str()), nullptr);
        }},
   };
-  const std::string in = dir.file("in");
+  const std::string in = dir.file(kInputDir);
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = c.make(in);

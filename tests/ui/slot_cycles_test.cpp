@@ -1,8 +1,7 @@
 // Under load: 10 000 save and load cycles through the slot code, one at
 // every frame end of the demo cartridge's run (where the menus save and
 // load), leave every frame and the final machine state identical to the
-// same run without them. CV_SLOT_CYCLES sets another number of cycles (the
-// sanitizer build runs 2000 unless told otherwise).
+// same run without them. CV_SLOT_CYCLES sets another number of cycles.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -19,11 +18,7 @@
 
 namespace {
 
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kDefaultCycles = 2000;  // the sanitizer build is ten times slower
-#else
 constexpr int kDefaultCycles = 10000;
-#endif
 
 struct CycleRun {
   bool cycle = false;
