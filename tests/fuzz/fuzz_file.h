@@ -1,8 +1,9 @@
 // Shared by the fuzz targets: a private scratch directory made once per
-// process, and the input bytes written to a file in it, because the
-// readers under test take paths.
+// process and removed when it ends, and the input bytes written to a file
+// in it, because the readers under test take paths.
 #pragma once
 
+#include <ftw.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,12 +12,20 @@
 #include <cstdio>
 #include <string>
 
+inline char fuzz_dir_path[] = "/tmp/cv_fuzz_XXXXXX";
+
+inline void remove_fuzz_dir() {
+  nftw(
+      fuzz_dir_path,
+      [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 8,
+      FTW_DEPTH | FTW_PHYS);
+}
+
 inline const std::string& fuzz_dir() {
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/cv_fuzz_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) __builtin_trap();
-    return std::string(d);
+    if (!mkdtemp(fuzz_dir_path)) __builtin_trap();
+    std::atexit(remove_fuzz_dir);
+    return std::string(fuzz_dir_path);
   }();
   return dir;
 }
