@@ -41,6 +41,11 @@ void (*const kOperations[])() = {
     clear_line, toggle_marking, copy_region, cut_region,     paste,
 };
 constexpr int kOperationCount = sizeof kOperations / sizeof kOperations[0];
+constexpr int kPaste = kOperationCount - 1;
+// Pasting again and again doubles the text; past this many lines a paste is
+// skipped, so that one input stays quick (the full text is the unit
+// tests' business).
+constexpr int kBigText = 4096;
 constexpr int kReflow = kOperationCount;
 constexpr int kBudget = kOperationCount + 1;
 constexpr int kChoices = kOperationCount + 2;
@@ -52,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (text_end < size && data[text_end] != 0) ++text_end;
   std::string path = fuzz_file("edit.txt", data, text_end);
   text_alloc_budget = -1;
+  clipboard_clear();  // every input starts from nothing of the one before
   if (load_text(path.c_str()) != 0) return 0;
   check_consistent();
   for (size_t i = text_end + 1; i < size; ++i) {
@@ -66,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Starve the next operation: only this many allocations succeed.
         text_alloc_budget = b >> 6;
         continue;
-      } else {
+      } else if (choice != kPaste || editor.line_count < kBigText) {
         kOperations[choice]();
       }
     }
