@@ -11,6 +11,7 @@ PACKAGES=(
   z80asm
   xvfb xdotool x11-utils xauth
   clang-format python3
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

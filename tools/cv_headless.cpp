@@ -4,9 +4,11 @@
 //   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
 //               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
 //               [--save-state FILE] [--load-state FILE]
+//               [--frame-hashes FILE] [--memory]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
 // indices) and "fps: <emulated frames per second>" on standard output.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -36,6 +38,7 @@ constexpr const char* kUsage =
     "usage: cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]\n"
     "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
     "                   [--save-state FILE] [--load-state FILE]\n"
+    "                   [--frame-hashes FILE] [--memory]\n"
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
     "  --bios PATH       8 KB BIOS image\n"
@@ -57,6 +60,10 @@ constexpr const char* kUsage =
     "  --load-state FILE a state file (.stz compressed, any other name plain)\n"
     "                    loaded before the first frame as a menu loads it, so\n"
     "                    the run continues from the frame it was saved at\n"
+    "  --frame-hashes FILE every frame's hash, one line of 16 hex digits a frame\n"
+    "  --memory          prints \"memory: peak <KB> KB after frame <N>, peak <KB> KB\n"
+    "                    at the end\" (N is a tenth of the run, at least 1): the\n"
+    "                    process's peak resident memory, flat in a long run\n"
     "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\".\n";
 
 struct Run {
@@ -66,6 +73,10 @@ struct Run {
   size_t next_input = 0;
   const char* save_path = nullptr;
   bool save_failed = false;
+  std::FILE* hash_log = nullptr;
+  bool hash_log_failed = false;
+  unsigned long memory_frame = 0;  // 0: no memory figures
+  long early_rss_kb = 0;
 };
 Run run;
 
@@ -90,8 +101,19 @@ int frame_input() {
   return 0;
 }
 
+// Peak resident memory of this process so far, in KB.
+long peak_rss_kb() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
 void frame_present() {
-  if (++run.frames_done >= run.frames_wanted) machine_stop = true;
+  if (run.hash_log && std::fprintf(run.hash_log, "%016" PRIx64 "\n", frame_hash(frame_buffer)) < 0)
+    run.hash_log_failed = true;
+  ++run.frames_done;
+  if (run.frames_done == run.memory_frame) run.early_rss_kb = peak_rss_kb();
+  if (run.frames_done >= run.frames_wanted) machine_stop = true;
 }
 
 int fail(const char* fmt, const char* arg) {
@@ -130,7 +152,9 @@ int main(int argc, char** argv) {
   const char* vram_out = nullptr;
   const char* ram_out = nullptr;
   const char* load_path = nullptr;
+  const char* hash_path = nullptr;
   bool pal = false;
+  bool memory = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -161,6 +185,10 @@ int main(int argc, char** argv) {
       ok = value(run.save_path);
     } else if (a == "--load-state") {
       ok = value(load_path);
+    } else if (a == "--frame-hashes") {
+      ok = value(hash_path);
+    } else if (a == "--memory") {
+      memory = true;
     } else if (a == "--pal") {
       pal = true;
     } else {
@@ -235,6 +263,11 @@ int main(int argc, char** argv) {
     z80.budget = z80.period;
     if (answer != 0xFFFF) z80_interrupt(answer);
   }
+  if (hash_path) {
+    run.hash_log = std::fopen(hash_path, "w");
+    if (!run.hash_log) return fail("cannot write '%s'", hash_path);
+  }
+  if (memory) run.memory_frame = run.frames_wanted / 10 > 0 ? run.frames_wanted / 10 : 1;
   machine_hooks.frame_present = frame_present;
   apply_input(0);
   auto start = std::chrono::steady_clock::now();
@@ -249,6 +282,11 @@ int main(int argc, char** argv) {
   if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize))
     status = fail("cannot write '%s'", ram_out);
   if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
+  if (run.hash_log && (std::fclose(run.hash_log) != 0 || run.hash_log_failed))
+    status = fail("cannot write '%s'", hash_path);
+  if (memory)
+    std::printf("memory: peak %ld KB after frame %lu, peak %ld KB at the end\n", run.early_rss_kb,
+                run.memory_frame, peak_rss_kb());
   std::printf("hash: %016" PRIx64 "\n", frame_hash(frame_buffer));
   std::printf("fps: %.0f\n", seconds > 0 ? static_cast<double>(run.frames_done) / seconds : 0.0);
   free_renderer();

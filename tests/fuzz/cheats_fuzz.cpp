@@ -1,0 +1,27 @@
+// Fuzz target: the cheat file reader, the cheat list reader and the import
+// of one list line into the table.
+#include <string>
+
+#include "app/app_state.h"
+#include "controls/cheat_import.h"
+#include "controls/cheats.h"
+#include "fuzz_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string path = fuzz_file("game.cht", data, size);
+  load_cheats(path.c_str());
+  for (const CheatEntry& c : app.cheats)
+    if (c.address > kCheatAddressMask) __builtin_trap();
+
+  import_list_discard();
+  import_list_open(path.c_str());
+  for (int row = 0; row < kImportRows; ++row) {
+    char text[kImportColumns + 1];
+    import_row_text(row, text, sizeof text);
+  }
+
+  std::string line(reinterpret_cast<const char*>(data), size);
+  clear_cheats();
+  import_cheat_line(line.c_str(), size > 0 ? data[0] % 10 : 0);
+  return 0;
+}
