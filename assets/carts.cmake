@@ -2,7 +2,7 @@
 # each padded to 8 KB. (The bundled default.rom is the game, game.cmake.)
 set(CV_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts)
 file(MAKE_DIRECTORY ${CV_CART_DIR})
-set(CV_TEST_CARTS text gfx1 gfx2 multicolour midframe sprites sprites16 controller demo)
+set(CV_TEST_CARTS text gfx1 gfx2 multicolour midframe sprites sprites16 controller counter demo)
 set(CV_CART_TARGETS "")
 foreach(c ${CV_TEST_CARTS})
   cv_assemble(cv_cart_${c}

@@ -6,9 +6,9 @@
 One run of cvemu from a copy of the bundled data directory, driven through
 its menus with xdotool: the main menu at start, saving and loading a slot,
 a screenshot, cartridges from roms/ (one inside a .zip) through the file
-browser, playing, the game's settings saved and found again after a
-restart, a comment written in the editor and seen in the browser, and the
-exit with its confirmation. Every step checks what the window shows (from
+browser, playing, a setting saved and found in force after a restart, a
+comment written in the editor and seen in the browser, a cheat found by the
+RAM search and seen holding its byte, and the exit with its confirmation. Every step checks what the window shows (from
 captures of the 400x240 screen) or the files the program wrote. Exit status
 0 when every step holds, 1 otherwise, 77 when the data directory is not
 built.
@@ -278,9 +278,9 @@ def journey(s):
           "the browser shows the comment's first line for controller.rom")
     s.key(A, after=0.8)  # out of the browser, back in the main menu
 
-    # 8. The cartridge inside sprites.zip: seven rows further down.
+    # 8. The cartridge inside sprites.zip: eight rows further down.
     s.key(X, after=0.8)  # the highlight is on "Load Rom"
-    s.keys(DOWN, 7)
+    s.keys(DOWN, 8)
     s.key(X, after=2.0)
     zipped = s.capture("zip")
     check(highlighted_row(zipped) is None and differing(zipped, game) > 200,
@@ -318,7 +318,48 @@ def journey(s):
     s.key(SELECT, after=1.2)
     check(count(s.capture("fps_after_restart"), WHITE, 0, 0, 42, 10) > 20,
           "after the restart the frame rate shows: the saved setting applies")
+
+    # 12. A cheat found by the RAM search: counter.rom counts presses of
+    #     fire 1 in one RAM byte. The cheat menu's first opening takes the
+    #     snapshot (count 0); two presses make it 2; "Scan New" 2 finds the
+    #     byte (and its mirrors), "Poke Value" 5 and "Add Cheat" hold it
+    #     at 5 whatever is pressed.
     s.key(SELECT, after=0.8)
+    s.key(X, after=0.8)  # "Load Rom": a new run's browser starts on "../"
+    s.keys(DOWN, 2)  # controller.rom, counter.rom
+    s.key(X, after=2.0)
+    s.key(SELECT, after=0.8)
+    s.keys(DOWN, 2)  # "Load Rom" -> "Cheats"
+    s.key(X, after=0.8)  # first opening: the snapshot
+    s.key(A, after=0.6)  # back to the main menu
+    s.key(SELECT, after=0.8)
+    s.key(X)
+    s.key(X, after=0.6)
+    two = s.capture("count_2")
+    s.key(SELECT, after=0.8)
+    s.key(X, after=0.8)  # "Cheats" again; its highlight is still on "Load cheat" (11)
+    s.keys(UP, 11)  # to "Scan Old" (0); the three values start at 03
+    s.keys(LEFT, 3)  # 00
+    s.key(DOWN)  # "Scan New"
+    s.key(LEFT)  # 02
+    s.key(DOWN)  # "Poke Value"
+    s.keys(RIGHT, 2)  # 05
+    s.key(DOWN)  # "Add Cheat"
+    s.key(X, after=1.6)
+    added = s.capture("cheat_added")
+    check(count(added, PINK, 130, 65, 366, 75) > 20 and count(added, CYAN, 50, 45, 120, 55) > 10,
+          "Add Cheat fills the first slot")
+    s.key(A, after=0.6)
+    s.key(SELECT, after=1.0)
+    held = s.capture("count_held")
+    s.key(X)
+    s.key(X, after=0.8)
+    still = s.capture("count_still_held")
+    digits = (200, 104, 216, 112)  # "PRESSES nn": row 10, columns 16-17
+    check(differing(held, two, *digits) > 10, "the cheat changes the count shown")
+    check(differing(held, still, *digits) == 0, "the cheat holds it while fire is pressed")
+    s.key(SELECT, after=0.8)
+    s.keys(UP, 2)  # "Cheats" -> "Load Rom"
     s.keys(DOWN, 8)  # "Load Rom" -> "Exit"
     s.key(X, after=0.5)
     s.key(X, after=1.0)
