@@ -1,4 +1,7 @@
 # The bundled pictures, drawn by tools/picture_gen at build time.
+if(CV_CORE_ONLY)
+  return()
+endif()
 set(CV_PICTURES ${CV_DATA_DIR}/splash.png ${CV_DATA_DIR}/background.png ${CV_DATA_DIR}/help.png ${CV_DATA_DIR}/thumb.png)
 add_custom_command(
   OUTPUT ${CV_PICTURES}

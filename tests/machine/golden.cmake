@@ -8,12 +8,20 @@ set(golden_deps cv-headless cv_bios cv_bios_pal)
 foreach(c ${CV_GOLDEN_CARTS})
   list(APPEND golden_deps cv_cart_${c})
 endforeach()
+# The command that starts cv-headless; a cross build runs it through its
+# emulator (the tests themselves already run under it).
+set(cv_headless_command "$<TARGET_FILE:cv-headless>")
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " cv_emulator_command)
+  set(cv_headless_command "${cv_emulator_command} $<TARGET_FILE:cv-headless>")
+endif()
+
 cv_add_gtest(machine_golden
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/golden_frames.cpp
   LIBS cv_headless_png cv_machine
   DEPENDS ${golden_deps})
 target_compile_definitions(machine_golden PRIVATE
-  CV_HEADLESS_EXE="$<TARGET_FILE:cv-headless>"
+  CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts"
   CV_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/machine/golden"
   CV_BIOS_PAL="${CMAKE_BINARY_DIR}/assets/coleco_pal.rom")
@@ -32,5 +40,5 @@ cv_add_gtest(machine_headless_cli
   LIBS cv_machine
   DEPENDS cv-headless cv_bios cv_cart_demo)
 target_compile_definitions(machine_headless_cli PRIVATE
-  CV_HEADLESS_EXE="$<TARGET_FILE:cv-headless>"
+  CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts")
