@@ -19,15 +19,20 @@
 #include "controls/keypad.h"
 #include "machine/render.h"
 #include "ui/draw.h"
+#include "ui/font.h"
 #include "ui/screen.h"
-#include "ui/surface_access.h"
 #include "ui/screenshot.h"
+#include "ui/surface_access.h"
 
 std::array<uint16_t, 16> screen_palette{};
 int screenshot_countdown = 0;
 PresentState present_state;
 
 namespace {
+
+constexpr int kMsPerSecond = 1000;
+constexpr int kFpsTextChars = 7;  // "%03d %3d"
+constexpr int kFpsTextX = 0, kFpsTextY = 0;
 
 constexpr int kCentreX = (kScreenWidth - kFrameWidth) / 2;    // 64
 constexpr int kCentreY = (kScreenHeight - kFrameHeight) / 2;  // 16
@@ -70,7 +75,15 @@ void pace_and_count() {
   if (s.speed_limiter > 0) {
     now = host_ticks();
     while (now < present_state.next_frame_time) now = host_ticks();
-    uint32_t period = static_cast<uint32_t>(1000 / s.speed_limiter);
+    // 1000 / limit is rarely whole: carry the remainder so that the
+    // periods average out exactly (60 gives 16, 17, 17 ms, ...).
+    const int limit = s.speed_limiter;
+    uint32_t period = static_cast<uint32_t>(kMsPerSecond / limit);
+    present_state.pace_remainder += kMsPerSecond % limit;
+    if (present_state.pace_remainder >= limit) {
+      present_state.pace_remainder -= limit;
+      period += 1;
+    }
     present_state.next_frame_time += period;
     if (present_state.next_frame_time < now) present_state.next_frame_time = now + period;
     have_now = true;
@@ -79,7 +92,11 @@ void pace_and_count() {
     if (!have_now) now = host_ticks();
     present_state.fps_frames += 1;
     if (present_state.fps_second_end < now) {
-      present_state.fps_second_end = now + 1000;
+      // The seconds follow each other on their own schedule, so the count
+      // does not drift by the frame that closes each one; after a pause
+      // (or on the first count) a new schedule starts from now.
+      present_state.fps_second_end += kMsPerSecond;
+      if (present_state.fps_second_end <= now) present_state.fps_second_end = now + kMsPerSecond;
       s.measured_fps = present_state.fps_frames;
       present_state.fps_frames = 0;
     }
@@ -133,7 +150,14 @@ void present_frame() {
       char text[32];
       std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock),
                     static_cast<int>(s.measured_fps));
-      draw_text_opaque(0, 0, text, 0xFFFF, 0);
+      draw_text_opaque(kFpsTextX, kFpsTextY, text, 0xFFFF, 0);
+      present_state.fps_text_shown = true;
+    } else if (present_state.fps_text_shown) {
+      // Normal mode never redraws the margin, so the last figures would
+      // stay there; fit mode has just painted over them.
+      if (s.render_mode == 0)
+        fill_rect(kFpsTextX, kFpsTextY, kFpsTextChars * font_width - 1, font_height - 1, 0);
+      present_state.fps_text_shown = false;
     }
     present_screen();
     if (screenshot_countdown != 0) {

@@ -16,6 +16,8 @@ struct PresentState {
   uint32_t next_frame_time = 1;  // host ms at which the next frame may end
   int fps_frames = 0;            // frames counted in the current second
   uint32_t fps_second_end = 0;   // host ms at which that second ends
+  int pace_remainder = 0;        // ms carried of 1000 / limit, below the limit
+  bool fps_text_shown = false;   // the frame-rate text is on the screen
 };
 extern PresentState present_state;
 

@@ -31,6 +31,7 @@
 #include "ui/font.h"
 #include "ui/images.h"
 #include "ui/screen.h"
+#include "ui/window.h"
 #include "z80/z80.h"
 
 namespace {
@@ -82,8 +83,7 @@ int init_display() {
   SDL_JoystickEventState(SDL_ENABLE);
   SDL_JoystickOpen(0);
   select_font_6x10();
-  screen_surface = SDL_SetVideoMode(kScreenWidth, kScreenHeight, 16, SDL_SWSURFACE);
-  if (screen_surface == nullptr) {
+  if (open_screen() == nullptr) {
     report("cannot open the display (400x240, 16 bits)", SDL_GetError());
     return 0;
   }

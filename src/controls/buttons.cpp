@@ -67,7 +67,7 @@ uint32_t button_bit_for_key(uint16_t code) {
 }
 
 bool read_buttons(ButtonState& state) {
-  state.time = host_ticks() * 1000u;
+  state.time = button_time_now();
   HostEvent event;
   if (host_next_event(event)) {
     uint32_t bit = button_bit_for_key(event.code);
@@ -172,3 +172,5 @@ int poll_frame_input() {
   }
   return 0;
 }
+
+uint32_t button_time_now() { return host_ticks() * 1000u; }

@@ -30,19 +30,19 @@ enum Button : int {
   kButtonJoyLeft,
 };
 
-constexpr int kButtonCount = 17;     // entries per key-mapping layer
+constexpr int kButtonCount = 17;      // entries per key-mapping layer
 constexpr int kEdgeButtonCount = 13;  // buttons with a bit, edge-detected per frame
 
 constexpr uint32_t button_bit(int index) { return 1u << index; }
 
 constexpr std::array<std::string_view, kButtonCount> kButtonNames{
-    "UP",       "RIGHT",    "DOWN",   "LEFT",      "Y",        "B",
-    "X",        "A",        "SELECT", "START",     "LTRIGGER", "RTRIGGER",
-    "JOY_FIRE", "JOY_UP",   "JOY_RIGHT", "JOY_DOWN", "JOY_LEFT"};
+    "UP",       "RIGHT",  "DOWN",      "LEFT",     "Y",        "B",
+    "X",        "A",      "SELECT",    "START",    "LTRIGGER", "RTRIGGER",
+    "JOY_FIRE", "JOY_UP", "JOY_RIGHT", "JOY_DOWN", "JOY_LEFT"};
 
 // Linux input key code that drives each button with a bit; 0 for none.
-constexpr std::array<uint16_t, kEdgeButtonCount> kButtonKeyCodes{
-    103, 106, 108, 105, 57, 29, 56, 42, 1, 28, 15, 14, 0};
+constexpr std::array<uint16_t, kEdgeButtonCount> kButtonKeyCodes{103, 106, 108, 105, 57, 29, 56,
+                                                                 42,  1,   28,  15,  14, 0};
 
 // Held-mask bit of a Linux key code, 0 when the code drives no button.
 uint32_t button_bit_for_key(uint16_t code);
@@ -56,6 +56,9 @@ struct ButtonState {
 // Takes at most one pending event, fills state and returns whether any
 // button is held. Never blocks.
 bool read_buttons(ButtonState& state);
+// The time a reading taken now would carry, without taking one (so no
+// button event is used up).
+uint32_t button_time_now();
 // Reads until a button is held, sleeping 100 ms after each empty reading.
 void wait_button_press(ButtonState& state);
 // Reads back to back until no button is held.

@@ -59,11 +59,13 @@ void carry_out(int32_t code) {
 
 }  // namespace
 
+// The time comes from the clock, not from a button reading: a reading here
+// would take the next event off the queue, and a tap arriving in it (press
+// and release before the next frame) would never reach the game.
 void run_command(int32_t code) {
-  ButtonState now;
-  read_buttons(now);
-  if (now.time - last_command_time <= kCommandGapUs) return;
-  last_command_time = now.time;
+  const uint32_t now = button_time_now();
+  if (now - last_command_time <= kCommandGapUs) return;
+  last_command_time = now;
   carry_out(code);
 }
 

@@ -16,10 +16,14 @@ struct KeyTranslation {
   uint16_t code;
 };
 
+// The handheld's layout keys, and letter keys named after the buttons:
+// desktop window managers take some combinations of the first set for
+// themselves (Left Alt with Tab is X with LTRIGGER), none of the second.
 constexpr KeyTranslation key_translations[] = {
-    {SDLK_UP, 103},     {SDLK_RIGHT, 106}, {SDLK_DOWN, 108},      {SDLK_LEFT, 105},
-    {SDLK_SPACE, 57},   {SDLK_LCTRL, 29},  {SDLK_LALT, 56},       {SDLK_LSHIFT, 42},
-    {SDLK_ESCAPE, 1},   {SDLK_RETURN, 28}, {SDLK_TAB, 15},        {SDLK_BACKSPACE, 14},
+    {SDLK_UP, 103},   {SDLK_RIGHT, 106},    {SDLK_DOWN, 108},  {SDLK_LEFT, 105}, {SDLK_SPACE, 57},
+    {SDLK_LCTRL, 29}, {SDLK_LALT, 56},      {SDLK_LSHIFT, 42}, {SDLK_ESCAPE, 1}, {SDLK_RETURN, 28},
+    {SDLK_TAB, 15},   {SDLK_BACKSPACE, 14}, {SDLK_y, 57},      {SDLK_b, 29},     {SDLK_x, 56},
+    {SDLK_a, 42},     {SDLK_l, 15},         {SDLK_r, 14},
 };
 
 }  // namespace

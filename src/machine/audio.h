@@ -1,9 +1,11 @@
 // Audio output: four oscillators (three square waves, one noise source)
 // mixed into the display library's 44100 Hz stereo stream on its audio thread.
 //
-// A tone channel with frequency value f (the sound chip model's unit) gets
-// the phase step f >> 1 per sample frame; one square period is 16384 phase
-// units, so it sounds at 44100 * (f >> 1) / 16384 Hz.
+// A tone channel sounds at the chip's pitch for the period its frequency
+// value (the sound chip model's unit) came from, and the noise table is
+// read at the chip's shift rate (audio_pitch.cpp). A tone phase covers one
+// square period in the full 32 bits (the top 6 bits index the wave); the
+// noise phase covers the whole table (the top 15 bits index it).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,15 @@
 constexpr int kAudioRate = 44100;       // sample frames per second
 constexpr int kAudioFrames = 1024;      // sample frames per device buffer
 constexpr int kNoiseTableSize = 32768;  // entries of the noise table
+constexpr int kToneIndexShift = 26;     // phase >> 26: square-wave entry 0..63
+constexpr int kNoiseIndexShift = 17;    // phase >> 17: noise-table entry 0..32767
+// A noise step is a tone step of the same rate scaled from one square
+// period (2^32) to one table entry (2^17).
+constexpr int kToneToNoiseShift = 32 - kNoiseIndexShift;
+
+// Phase steps per sample frame for the chip model's frequency values.
+int32_t tone_step_for_value(int value);
+int32_t noise_step_for_value(int value);
 
 // Main thread.
 void set_channel(int channel, int freq, int volume);  // the sound chip's change callback

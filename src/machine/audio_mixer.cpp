@@ -18,9 +18,10 @@
 //   the published or the announced buffer, so three buffers suffice however
 //   many resets happen during one callback.
 //
-// Known deviations from the hardware: the noise is a fixed pseudo-random
-// table played at a rate-dependent speed, not the chip's shift register
-// clocked by the tone generator.
+// Known deviations from the hardware: the noise is a pseudo-random table
+// stepped at the chip's shift rate, not the chip's own feedback register, so
+// periodic noise and the chip's exact bit sequence are not reproduced; the
+// volume steps are linear, not 2 dB.
 #include <array>
 #include <atomic>
 #include <cstring>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kChannels = 4;
+constexpr int kNoiseChannel = 3;
 constexpr int kNoiseBuffers = 3;
 
 constexpr std::array<int16_t, 64> make_square_wave() {
@@ -84,7 +86,9 @@ inline void store_le16(uint8_t* p, int16_t v) {
 
 void set_channel(int channel, int freq, int volume) {
   if (channel < 0 || channel >= kChannels) return;
-  osc_step[channel].store(freq >> 1, std::memory_order_relaxed);
+  const int32_t step =
+      channel == kNoiseChannel ? noise_step_for_value(freq) : tone_step_for_value(freq);
+  osc_step[channel].store(step, std::memory_order_relaxed);
   osc_level[channel].store(volume, std::memory_order_relaxed);
 }
 
@@ -113,13 +117,11 @@ void audio_set_enabled(int enabled) { mix_enabled.store(enabled != 0, std::memor
 void audio_set_ready(int ready) { mix_ready.store(ready != 0, std::memory_order_release); }
 
 // The display library's callback. Per sample frame:
-//   sample = sum over the tone channels of (square_wave[(phase >> 8) & 63] * level >> 10)
-//          + (noise_table[(phase3 >> 8) & 32767] * level3 >> 10),
+//   sample = sum over the tone channels of (square_wave[phase >> 26] * level >> 10)
+//          + (noise_table[phase3 >> 17] * level3 >> 10),
 // truncated to 16 bits, then every phase advances by its step.
 // The levels are fixed for the whole callback, so each tone's products are
-// taken once into a 64-entry table, and the index bits of each phase are
-// kept at the top of a shifted copy (index = one shift); the true phases
-// advance by n steps at the end. The samples are the same as the formula's.
+// taken once into a 64-entry table.
 void audio_mix(void*, uint8_t* stream, int len) {
   if (!mix_ready.load(std::memory_order_acquire)) return;
   if (len <= 0) return;
@@ -142,22 +144,20 @@ void audio_mix(void*, uint8_t* stream, int len) {
   for (int c = 0; c < 3; ++c)
     for (int i = 0; i < 64; ++i) tone[c][i] = (kSquareWave[i] * level[c]) >> 10;
 
-  // Bits 8-13 of a tone phase at the top of q0..q2, bits 8-22 of the noise
-  // phase at the top of q3.
-  uint32_t q0 = osc_phase[0] << 18, q1 = osc_phase[1] << 18, q2 = osc_phase[2] << 18;
-  uint32_t q3 = osc_phase[3] << 9;
-  const uint32_t d0 = static_cast<uint32_t>(step[0]) << 18;
-  const uint32_t d1 = static_cast<uint32_t>(step[1]) << 18;
-  const uint32_t d2 = static_cast<uint32_t>(step[2]) << 18;
-  const uint32_t d3 = static_cast<uint32_t>(step[3]) << 9;
+  uint32_t q0 = osc_phase[0], q1 = osc_phase[1], q2 = osc_phase[2], q3 = osc_phase[3];
+  const uint32_t d0 = static_cast<uint32_t>(step[0]);
+  const uint32_t d1 = static_cast<uint32_t>(step[1]);
+  const uint32_t d2 = static_cast<uint32_t>(step[2]);
+  const uint32_t d3 = static_cast<uint32_t>(step[3]);
   const int32_t level3 = level[3];
 
   uint8_t* out = stream;
   uint8_t* const end = stream + 4 * frames;
 #pragma GCC unroll 2
   while (out != end) {
-    const int32_t sum = tone[0][q0 >> 26] + tone[1][q1 >> 26] + tone[2][q2 >> 26] +
-                        ((noise[q3 >> 17] * level3) >> 10);
+    const int32_t sum = tone[0][q0 >> kToneIndexShift] + tone[1][q1 >> kToneIndexShift] +
+                        tone[2][q2 >> kToneIndexShift] +
+                        ((noise[q3 >> kNoiseIndexShift] * level3) >> 10);
     const int16_t sample = static_cast<int16_t>(sum);
     store_le16(out, sample);
     store_le16(out + 2, sample);
@@ -168,8 +168,10 @@ void audio_mix(void*, uint8_t* stream, int len) {
     q3 += d3;
   }
 
-  for (int c = 0; c < kChannels; ++c)
-    osc_phase[c] += static_cast<uint32_t>(frames) * static_cast<uint32_t>(step[c]);
+  osc_phase[0] = q0;
+  osc_phase[1] = q1;
+  osc_phase[2] = q2;
+  osc_phase[3] = q3;
   noise_held.store(-1);
 }
 

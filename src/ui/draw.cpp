@@ -10,6 +10,7 @@
 #include "ui/font.h"
 #include "ui/screen.h"
 #include "ui/surface_access.h"
+#include "ui/window.h"
 
 SDL_Surface* screen_surface = nullptr;
 SDL_Surface* frame_surface = nullptr;
@@ -138,9 +139,7 @@ uint8_t latin1_from_utf8(uint8_t lead, uint8_t next) {
   return 0;
 }
 
-void present_screen() {
-  if (screen_surface != nullptr) SDL_Flip(screen_surface);
-}
+void present_screen() { show_screen(); }
 
 void blank_screen() {
   for (int i = 0; i < 2; ++i) {

@@ -31,7 +31,7 @@ cp -r "$data/." "$work/"
 
 # Xvfb picks a free display number itself and writes it to descriptor 3,
 # so tests running side by side never collide.
-Xvfb -displayfd 3 -screen 0 640x480x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 display=""
 for _ in $(seq 1 100); do
@@ -44,7 +44,7 @@ done
 [ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
-(cd "$work" && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$cvemu") >"$work/cvemu.log" 2>&1 &
+(cd "$work" && unset CVEMU_SCALE && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$cvemu") >"$work/cvemu.log" 2>&1 &
 emu_pid=$!
 
 window=""
@@ -80,6 +80,7 @@ done
 cat "$work/probe.log"
 [ "$seen_picture" = yes ] || { echo "the emulated picture did not appear"; cat "$work/cvemu.log"; exit 1; }
 
+grep -q '^scale: 2$' "$work/probe.log" || { echo "the window is not twice the screen size"; exit 1; }
 kill -0 "$emu_pid" 2>/dev/null || { echo "cvemu ended"; cat "$work/cvemu.log"; exit 1; }
 echo "splash, then the emulated picture"
 exit 0

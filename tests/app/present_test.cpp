@@ -172,31 +172,39 @@ TEST_F(PresentTest, ScreenshotCountdownRunsInDrawnFrames) {
   EXPECT_EQ(screenshot_countdown, 0);
 }
 
-// Frame end times under the limiter with a clock that moves 1 ms per reading.
+// Frame end times under the limiter with a clock that moves 1 ms per reading:
+// each period is the whole or the next millisecond of 1000 / limit, and 600
+// frames take exactly 600 / limit seconds.
 struct PacingCase {
   int limiter;
-  uint32_t period;
+  uint32_t short_period;
+  uint32_t ms_for_600_frames;
 };
 
 class PacingTest : public PresentTest, public ::testing::WithParamInterface<PacingCase> {};
 
-TEST_P(PacingTest, FramesEndOnePeriodApart) {
-  app.settings.speed_limiter = GetParam().limiter;
+TEST_P(PacingTest, FramesAverageTheExactRate) {
+  const PacingCase& c = GetParam();
+  app.settings.speed_limiter = c.limiter;
   host_virtual_set_tick_step(1);
   present_frame();
-  uint32_t schedule = present_state.next_frame_time;
-  for (int i = 0; i < 10; ++i) {
+  const uint32_t start = present_state.next_frame_time;
+  uint32_t schedule = start;
+  for (int i = 0; i < 600; ++i) {
     present_frame();
-    EXPECT_EQ(present_state.next_frame_time, schedule + GetParam().period);
+    const uint32_t period = present_state.next_frame_time - schedule;
+    ASSERT_TRUE(period == c.short_period || period == c.short_period + 1) << i << ": " << period;
     schedule = present_state.next_frame_time;
     // The frame did not end before its slot: the clock is past the previous one.
-    EXPECT_GE(host_ticks(), schedule - GetParam().period);
+    ASSERT_GE(host_ticks(), schedule - period);
   }
+  EXPECT_EQ(schedule - start, c.ms_for_600_frames);
   EXPECT_EQ(host_virtual_total_delay(), 0u);  // a busy wait, no sleep
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PacingTest,
-                         ::testing::Values(PacingCase{50, 20}, PacingCase{60, 16}));
+                         ::testing::Values(PacingCase{50, 20, 12000}, PacingCase{60, 16, 10000},
+                                           PacingCase{70, 14, 8571}, PacingCase{1, 1000, 600000}));
 
 TEST_F(PresentTest, NoLimiterDoesNotWait) {
   host_virtual_set_tick_step(0);  // a busy wait would never end
@@ -244,9 +252,32 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
     present_frame();
     ++frames;
   }
-  // 50 frames a second, drawn or not.
-  EXPECT_NEAR(app.settings.measured_fps, 50, 1);
-  EXPECT_NEAR(frames, 51, 2);
+  // 50 frames a second, drawn or not, second after second.
+  EXPECT_EQ(app.settings.measured_fps, 50);
+  EXPECT_NEAR(frames, 50, 1);
+  for (int second = 0; second < 3; ++second) {
+    second_end += 1000;
+    while (host_ticks() <= second_end) present_frame();
+    EXPECT_EQ(app.settings.measured_fps, 50) << second;
+  }
+  EXPECT_EQ(present_state.fps_second_end, second_end + 1000);
+}
+
+TEST_F(PresentTest, FrameRateTextClearedWhenSwitchedOff) {
+  clear_screen(kSentinel);
+  app.settings.view_fps = 1;
+  app.settings.measured_fps = 60;
+  present_frame();
+  EXPECT_NE(pixel(6, 2), kSentinel);
+  app.settings.view_fps = 0;
+  present_frame();
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 42; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
+  EXPECT_EQ(pixel(42, 0), kSentinel);
+  EXPECT_EQ(pixel(0, 10), kSentinel);
+  set_pixel(0, 0, kSentinel);
+  present_frame();  // cleared once, then the margin is left alone
+  EXPECT_EQ(pixel(0, 0), kSentinel);
 }
 
 }  // namespace

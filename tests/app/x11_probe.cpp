@@ -7,6 +7,11 @@
 //       272x208 picture at (64, 16), which holds only the video chip's
 //       colours
 //
+// The window may be an integer multiple of 400x240 (the desktop scale):
+// the checks then read the top-left pixel of every scale x scale block, and
+// the probe prints the scale ("scale: N") and fails unless every block is
+// one colour.
+//
 // Exit status 0 when the check holds, 1 when it does not, 2 on errors. The
 // capture is written as a PPM picture when a path is given.
 #include <SDL.h>
@@ -29,10 +34,22 @@ struct Rgb {
 };
 
 struct Capture {
-  int w = 0, h = 0;
+  int w = 0, h = 0, scale = 1;
   std::vector<Rgb> px;
-  Rgb at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  Rgb raw(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  // Screen pixel (x, y) of the 400x240 screen.
+  Rgb at(int x, int y) const { return raw(x * scale, y * scale); }
 };
+
+bool same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// Every scale x scale block of the window holds one colour.
+bool blocks_uniform(const Capture& c) {
+  for (int y = 0; y < kScreenHeight * c.scale; ++y)
+    for (int x = 0; x < kScreenWidth * c.scale; ++x)
+      if (!same(c.raw(x, y), c.at(x / c.scale, y / c.scale))) return false;
+  return true;
+}
 
 int mask_shift(unsigned long mask) {
   int s = 0;
@@ -155,8 +172,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11_probe: cannot capture window %s\n", argv[2]);
     return 2;
   }
-  if (c.w < kScreenWidth || c.h < kScreenHeight) {
+  c.scale = c.w / kScreenWidth;
+  if (c.scale < 1 || c.w != kScreenWidth * c.scale || c.h != kScreenHeight * c.scale) {
     std::fprintf(stderr, "x11_probe: window is %dx%d\n", c.w, c.h);
+    return 1;
+  }
+  std::printf("scale: %d\n", c.scale);
+  if (!blocks_uniform(c)) {
+    std::printf("the window is not an exact enlargement of the screen\n");
     return 1;
   }
   bool splash = std::strcmp(argv[3], "splash") == 0;

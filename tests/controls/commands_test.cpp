@@ -132,7 +132,6 @@ TEST_F(CommandsTest, QuickLoadOfAnEmptySlotDoesNothing) {
   selected_slot = 0;
 }
 
-
 TEST_F(CommandsTest, HotkeyThroughTheDefaultMapping) {
   // R held plus X: autofire on.
   host_virtual_advance(2000);
@@ -142,6 +141,29 @@ TEST_F(CommandsTest, HotkeyThroughTheDefaultMapping) {
   frame();
   EXPECT_EQ(app.settings.auto_fire, 1);
   EXPECT_EQ(controllers.word[0], 0xFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Hold RTRIGGER, press X (autofire on/off), then tap A (keypad 5 in the R
+// layer) before the next frame: the command must not use up the tap's press.
+TEST_F(CommandsTest, HotkeyDoesNotEatTheNextTap) {
+  host_virtual_advance(1500);
+  host_virtual_push_key(kCodeR, true);
+  frame();
+  host_virtual_push_key(kCodeX, true);
+  host_virtual_push_key(kCodeA, true);
+  host_virtual_push_key(kCodeA, false);
+  frame();  // X: the autofire command
+  EXPECT_EQ(app.settings.auto_fire, 1);
+  EXPECT_EQ(host_virtual_pending(), 2) << "the command read no event";
+  frame();  // A pressed: keypad 5
+  EXPECT_EQ(controllers.word[0] & 0x0F, 5);
+  frame();  // A released, delivered at the next frame
+  frame();
+  EXPECT_EQ(controllers.word[0] & 0x0F, 0x0F);
 }
 
 }  // namespace

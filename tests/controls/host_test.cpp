@@ -1,10 +1,9 @@
 // The host seam: the virtual clock and event queue that every menu and
 // input test drives, and the desktop key translation.
-#include <gtest/gtest.h>
+#include "controls/host.h"
 
 #include <SDL.h>
-
-#include "controls/host.h"
+#include <gtest/gtest.h>
 
 TEST(HostVirtual, DelayAdvancesClockAtOnceAndEventsComeInOrder) {
   host_use_virtual();
@@ -38,12 +37,16 @@ TEST(HostVirtual, TickStepLetsBusyWaitsEnd) {
 }
 
 TEST(HostSdl, DesktopKeysStandForHandheldButtons) {
-  struct Case { int sym; uint16_t code; };
+  struct Case {
+    int sym;
+    uint16_t code;
+  };
   const Case cases[] = {
-      {SDLK_UP, 103},   {SDLK_RIGHT, 106}, {SDLK_DOWN, 108},   {SDLK_LEFT, 105},
-      {SDLK_SPACE, 57}, {SDLK_LCTRL, 29},  {SDLK_LALT, 56},    {SDLK_LSHIFT, 42},
-      {SDLK_ESCAPE, 1}, {SDLK_RETURN, 28}, {SDLK_TAB, 15},     {SDLK_BACKSPACE, 14},
-      {SDLK_a, 0},      {SDLK_RCTRL, 0},
+      {SDLK_UP, 103},   {SDLK_RIGHT, 106}, {SDLK_DOWN, 108}, {SDLK_LEFT, 105},
+      {SDLK_SPACE, 57}, {SDLK_LCTRL, 29},  {SDLK_LALT, 56},  {SDLK_LSHIFT, 42},
+      {SDLK_ESCAPE, 1}, {SDLK_RETURN, 28}, {SDLK_TAB, 15},   {SDLK_BACKSPACE, 14},
+      {SDLK_a, 42},     {SDLK_b, 29},      {SDLK_x, 56},     {SDLK_y, 57},
+      {SDLK_l, 15},     {SDLK_r, 14},      {SDLK_c, 0},      {SDLK_RCTRL, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(host_keycode_from_sdl(c.sym), c.code) << c.sym;
 }

@@ -4,9 +4,9 @@
 //    samples, and
 //  - through the display library's audio device, with SDL's file-writing
 //    driver, the mixer running on SDL's audio thread while the machine runs.
-// Both must show tone A (channel 0, period 0x0FE: value 514, step 257,
-// 691.8 Hz, volume 240: samples +7679/-7680) and then tone B (channel 1,
-// period 0x07F: value 1024, step 512, 1378.1 Hz, volume 176: +5631/-5632),
+// Both must show tone A (channel 0, period 0x0FE: 3579545 / (32 * 254) =
+// 440.4 Hz, volume 240: samples +7679/-7680) and then tone B (channel 1,
+// period 0x07F: 880.8 Hz, volume 176: +5631/-5632),
 // each for about 40 frames, then silence.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -82,11 +82,11 @@ void check_tones(const std::vector<int16_t>& mono, double tolerance_hz, int slac
   EXPECT_TRUE(a.saw_high && a.saw_low);
   EXPECT_GT(a.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
   EXPECT_LT(a.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
-  EXPECT_NEAR(a.hz(kAudioRate), 44100.0 * 257 / 16384, tolerance_hz);
+  EXPECT_NEAR(a.hz(kAudioRate), 3579545.0 / (32 * 254), tolerance_hz);
   EXPECT_TRUE(b.saw_high && b.saw_low);
   EXPECT_GT(b.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
   EXPECT_LT(b.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
-  EXPECT_NEAR(b.hz(kAudioRate), 44100.0 * 512 / 16384, tolerance_hz);
+  EXPECT_NEAR(b.hz(kAudioRate), 3579545.0 / (32 * 127), tolerance_hz);
   EXPECT_LT(a.start, b.start) << "tone A comes first";
   // Tone B follows tone A within `gap` samples (a change seen half-applied
   // by one callback) and silence follows tone B.

@@ -132,10 +132,10 @@ TEST_F(AudioDevice, DeviceGetsExactlyTheMixedBytes) {
   for (int i = 0; i < 8 * kAudioFrames; ++i) {
     int32_t sum = 0;
     for (int c = 0; c < 3; ++c) {
-      const int w = ((p[c] >> 8) & 63) < 32 ? 32767 : -32767;
+      const int w = (p[c] >> kToneIndexShift) < 32 ? 32767 : -32767;
       sum += (w * audio_level(c)) >> 10;
     }
-    sum += (audio_noise_entry((p[3] >> 8) & 32767) * audio_level(3)) >> 10;
+    sum += (audio_noise_entry(static_cast<int>(p[3] >> kNoiseIndexShift)) * audio_level(3)) >> 10;
     for (int c = 0; c < 4; ++c) p[c] += static_cast<uint32_t>(audio_step(c));
     const uint16_t v = static_cast<uint16_t>(static_cast<int16_t>(sum));
     for (int side = 0; side < 2; ++side) {

@@ -2,6 +2,9 @@
 // thread would call it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,10 +31,10 @@ struct Reference {
   int16_t next() {
     int32_t sum = 0;
     for (int c = 0; c < 3; ++c) {
-      const int16_t w = ((phase[c] >> 8) & 63) < 32 ? 32767 : -32767;
+      const int16_t w = (phase[c] >> kToneIndexShift) < 32 ? 32767 : -32767;
       sum += (w * static_cast<int16_t>(level[c])) >> 10;
     }
-    sum += (audio_noise_entry((phase[3] >> 8) & 32767) * static_cast<int16_t>(level[3])) >> 10;
+    sum += (audio_noise_entry(phase[3] >> kNoiseIndexShift) * static_cast<int16_t>(level[3])) >> 10;
     for (int c = 0; c < 4; ++c) phase[c] += static_cast<uint32_t>(step[c]);
     return static_cast<int16_t>(sum);
   }
@@ -59,27 +62,63 @@ class Mixer : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Mixer, SetChannelHalvesFrequencyIntoStep) {
-  set_channel(0, 514, 240);
-  EXPECT_EQ(audio_step(0), 257);
+// Pitch heard for a step: a tone step is 2^-32 of a square period, a noise
+// step 2^-17 of one register shift, per sample frame.
+double tone_hz(int32_t step) { return kAudioRate * static_cast<double>(step) / 4294967296.0; }
+double noise_shifts_per_second(int32_t step) {
+  return kAudioRate * static_cast<double>(step) / 131072.0;
+}
+double chip_tone_hz(int period) { return 3579545.0 / (32.0 * period); }
+
+TEST_F(Mixer, EveryTonePeriodSoundsAtTheChipsPitch) {
+  // Every period the model lets sound (8..1023), through the value it reports.
+  double worst = 0;
+  for (int n = 8; n <= 1023; ++n) {
+    const int value = 131072 / (n + 1);
+    set_channel(1, value, 240);
+    const double err = tone_hz(audio_step(1)) / chip_tone_hz(n) - 1.0;
+    worst = std::max(worst, std::fabs(err));
+    ASSERT_LT(std::fabs(err), 0.005) << "period " << n << " value " << value;
+  }
+  std::printf("worst pitch error over all periods: %.3f %%\n", 100 * worst);
+  set_channel(0, 514, 240);  // period 0xFE: 440.4 Hz on the chip
+  EXPECT_NEAR(tone_hz(audio_step(0)), 440.39, 0.05);
   EXPECT_EQ(audio_level(0), 240);
-  set_channel(3, 20000, 16);
-  EXPECT_EQ(audio_step(3), 10000);
   set_channel(2, -3, 0);
-  EXPECT_EQ(audio_step(2), -2) << "arithmetic shift";
+  EXPECT_EQ(audio_step(2), 0) << "no period gives a negative value: silent";
+  set_channel(2, 1 << 30, 0);  // a value no period gives: held at the highest pitch
+  EXPECT_NEAR(tone_hz(audio_step(2)), chip_tone_hz(8), 1.0);
   set_channel(4, 1000, 100);  // no such channel: nothing changes
   set_channel(-1, 1000, 100);
-  EXPECT_EQ(audio_step(0), 257);
+  EXPECT_NEAR(tone_hz(audio_step(0)), 440.39, 0.05);
 }
 
-TEST_F(Mixer, ToneOfValue514SoundsAt692Hz) {
+TEST_F(Mixer, NoiseShiftsAtTheChipsRates) {
+  struct Case {
+    int value;
+    double shifts;
+  };
+  const Case cases[] = {
+      {20000, 3579545.0 / 512},   // rate 0
+      {10000, 3579545.0 / 1024},  // rate 1
+      {5000, 3579545.0 / 2048},   // rate 2
+      {514, chip_tone_hz(254)},   // rate 3: once per tone-2 period
+      {128, chip_tone_hz(1020)},  // the lowest tone-2 values
+  };
+  for (const Case& c : cases) {
+    set_channel(3, c.value, 240);
+    EXPECT_NEAR(noise_shifts_per_second(audio_step(3)) / c.shifts, 1.0, 0.005) << c.value;
+  }
+}
+
+TEST_F(Mixer, ToneOfPeriod0xFESoundsAt440Hz) {
   set_channel(0, 514, 240);
   const std::vector<uint8_t> s = mix(kAudioRate);
   int edges = 0;
   for (int i = 1; i < kAudioRate; ++i)
     if ((sample_at(s, i, 0) > 0) != (sample_at(s, i - 1, 0) > 0)) ++edges;
-  // 44100 * 257 / 16384 = 691.76 Hz: two sign changes per period.
-  EXPECT_NEAR(edges, 2 * 691.76, 2.0);
+  // 3579545 / (32 * 254) = 440.39 Hz: two sign changes per period.
+  EXPECT_NEAR(edges, 2 * 440.39, 2.0);
   for (int i = 0; i < kAudioRate; ++i) {
     const int16_t v = sample_at(s, i, 0);
     ASSERT_TRUE(v == 7679 || v == -7680) << i << ": " << v;
@@ -163,10 +202,12 @@ TEST_F(Mixer, PhasesAdvanceAndSurviveReset) {
   set_channel(3, 10000, 240);
   const uint32_t p0 = audio_phase(0), p3 = audio_phase(3);
   mix(1000);
-  EXPECT_EQ(audio_phase(0), p0 + 1000u * 257u);
-  EXPECT_EQ(audio_phase(3), p3 + 1000u * 5000u);
+  const uint32_t s0 = static_cast<uint32_t>(audio_step(0)),
+                 s3 = static_cast<uint32_t>(audio_step(3));
+  EXPECT_EQ(audio_phase(0), p0 + 1000u * s0);
+  EXPECT_EQ(audio_phase(3), p3 + 1000u * s3);
   reset_audio_channels();
-  EXPECT_EQ(audio_phase(0), p0 + 1000u * 257u);
+  EXPECT_EQ(audio_phase(0), p0 + 1000u * s0);
   for (int c = 0; c < 4; ++c) {
     EXPECT_EQ(audio_step(c), 0);
     EXPECT_EQ(audio_level(c), 0);
@@ -192,11 +233,12 @@ TEST_F(Mixer, ConsecutiveResetsContinueTheNoiseSequence) {
 }
 
 TEST_F(Mixer, NoiseChannelReadsTheTable) {
-  set_channel(3, 512, 240);  // step 256: one table entry per frame
-  const uint32_t start = audio_phase(3);
-  const std::vector<uint8_t> s = mix(64);
-  for (int i = 0; i < 64; ++i) {
-    const int e = audio_noise_entry(((start >> 8) + i) & 32767);
+  set_channel(3, 20000, 240);  // about 0.16 table entries per frame
+  uint32_t phase = audio_phase(3);
+  const uint32_t step = static_cast<uint32_t>(audio_step(3));
+  const std::vector<uint8_t> s = mix(512);
+  for (int i = 0; i < 512; ++i, phase += step) {
+    const int e = audio_noise_entry(static_cast<int>(phase >> kNoiseIndexShift));
     ASSERT_EQ(sample_at(s, i, 0), (e * 240) >> 10) << i;
   }
 }

@@ -7,6 +7,7 @@ if(NOT CV_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_executable(machine_audio_tsan
     ${PROJECT_SOURCE_DIR}/tests/machine/audio_tsan_main.cpp
     ${PROJECT_SOURCE_DIR}/src/machine/audio_mixer.cpp
+    ${PROJECT_SOURCE_DIR}/src/machine/audio_pitch.cpp
     ${PROJECT_SOURCE_DIR}/src/machine/psg.cpp)
   target_include_directories(machine_audio_tsan PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(machine_audio_tsan PRIVATE -fsanitize=thread -g)

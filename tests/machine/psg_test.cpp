@@ -245,7 +245,8 @@ TEST(PsgReset, ChannelSetterGetsTheValues) {
   write({0x8E, 0x0F, 0x94});
   EXPECT_EQ(audio_step(0), 0) << "collected until the frame end";
   psg_sync(2);
-  EXPECT_EQ(audio_step(0), 257);
+  EXPECT_EQ(audio_step(0), tone_step_for_value(514));
+  EXPECT_NE(audio_step(0), 0);
   EXPECT_EQ(audio_level(0), 176);
 }
 
