@@ -13,9 +13,10 @@
 # CV_JOBS (default: the number of processors) runs that many at once.
 #
 # When both programs list --save-state in their --help, save states are
-# compared too: each build saves a state after the first run, the two state
-# images must be the same bytes, and each state is loaded on both builds and
-# run on; all of those runs, and the states saved at their ends, must agree.
+# compared too: each build saves a state after the first run (one plain, one
+# gzip), the two state images must be the same bytes, and each state is
+# loaded on both builds and run on; all of those runs, and the states saved
+# at their ends, must agree.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -111,6 +112,14 @@ state_bytes() {
   if [ "$(head -c 2 "$1" | od -An -tx1 | tr -d ' \n')" = 1f8b ]; then gzip -dc <"$1"; else cat "$1"; fi
 }
 
+# The state file a run saved (PREFIX.sta plain or PREFIX.stz gzip), if any.
+saved_state() {
+  local e
+  for e in sta stz; do
+    if [ -f "$1.$e" ]; then echo "$1.$e"; fi
+  done
+}
+
 # same A B: the two runs agree (hash, VRAM, RAM; the saved states when given).
 same() {
   local a=$1 b=$2 f
@@ -133,13 +142,16 @@ same() {
     echo "    RAM differs: $(cmp "$a.ram" "$b.ram" | head -1)"
     return 1
   }
-  if [ -f "$a.sta" ] || [ -f "$b.sta" ]; then
-    [ -f "$a.sta" ] && [ -f "$b.sta" ] || {
-      echo "    a state was not saved: $a.sta / $b.sta"
+  local sa sb
+  sa=$(saved_state "$a")
+  sb=$(saved_state "$b")
+  if [ -n "$sa$sb" ]; then
+    [ -n "$sa" ] && [ -n "$sb" ] || {
+      echo "    a state was not saved: $a / $b"
       return 1
     }
-    cmp -s <(state_bytes "$a.sta") <(state_bytes "$b.sta") || {
-      echo "    saved states differ: $(cmp <(state_bytes "$a.sta") <(state_bytes "$b.sta") | head -1)"
+    cmp -s <(state_bytes "$sa") <(state_bytes "$sb") || {
+      echo "    saved states differ: $(cmp <(state_bytes "$sa") <(state_bytes "$sb") | head -1)"
       return 1
     }
   fi
@@ -159,8 +171,9 @@ run_case() {
   {
     echo "$name"
     if [ $states -eq 1 ]; then
+      # Plain on one side, gzip on the other: both formats cross over.
       run host "$d/host" "${args[@]}" --save-state "$d/host.sta"
-      run cross "$d/cross" "${args[@]}" --save-state "$d/cross.sta"
+      run cross "$d/cross" "${args[@]}" --save-state "$d/cross.stz"
     else
       run host "$d/host" "${args[@]}"
       run cross "$d/cross" "${args[@]}"
@@ -169,9 +182,9 @@ run_case() {
     if [ $states -eq 1 ] && [ $status -eq 0 ]; then
       # Each build goes on from its own state and from the other's.
       run host "$d/host_own" "${more[@]}" --load-state "$d/host.sta" --save-state "$d/host_own.sta"
-      run host "$d/host_other" "${more[@]}" --load-state "$d/cross.sta" --save-state "$d/host_other.sta"
-      run cross "$d/cross_own" "${more[@]}" --load-state "$d/cross.sta" --save-state "$d/cross_own.sta"
-      run cross "$d/cross_other" "${more[@]}" --load-state "$d/host.sta" --save-state "$d/cross_other.sta"
+      run host "$d/host_other" "${more[@]}" --load-state "$d/cross.stz" --save-state "$d/host_other.stz"
+      run cross "$d/cross_own" "${more[@]}" --load-state "$d/cross.stz" --save-state "$d/cross_own.sta"
+      run cross "$d/cross_other" "${more[@]}" --load-state "$d/host.sta" --save-state "$d/cross_other.stz"
       local r
       for r in host_other cross_own cross_other; do
         if same "$d/host_own" "$d/$r"; then echo "  state: $r same as host_own"; else status=1; fi
