@@ -8,7 +8,7 @@
 #   scripts/compare-arch.sh HOST_BUILD CROSS_BUILD
 #
 # The inputs come from HOST_BUILD: data/coleco.rom, assets/coleco_pal.rom,
-# data/default.rom and assets/carts/*.rom. CV_EMULATOR (default
+# data/default.rom, assets/carts/*.rom and data/roms/*.zip. CV_EMULATOR (default
 # qemu-mipsel-static; empty for none) starts the cross build's program;
 # CV_JOBS (default: the number of processors) runs that many at once.
 #
@@ -87,6 +87,10 @@ cases+=(
   "demo_pal $pal_bios $carts/demo.rom 250 - pal"
   "controller_keys $ntsc_bios $carts/controller.rom 80 $work/keys.input -"
 )
+# Every bundled cartridge archive: the archive reader on both sides.
+for z in "$host_build"/data/roms/*.zip; do
+  [ -f "$z" ] && cases+=("zip_$(basename "$z" .zip) $ntsc_bios $z 150 - -")
+done
 
 has_save_state() { "$@" --help 2>/dev/null | grep -q -- "--save-state"; }
 states=0

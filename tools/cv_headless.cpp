@@ -3,9 +3,12 @@
 //
 //   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
 //               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
+//               [--save-state FILE] [--load-state FILE]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
 // indices) and "fps: <emulated frames per second>" on standard output.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <chrono>
 #include <cinttypes>
@@ -17,11 +20,13 @@
 #include <vector>
 
 #include "cv_headless_png.h"
+#include "input_script.h"
 #include "machine/cartridge.h"
 #include "machine/machine_hooks.h"
 #include "machine/memory.h"
 #include "machine/render.h"
 #include "machine/scanline.h"
+#include "machine/state_file.h"
 #include "machine/vdp.h"
 #include "z80/z80.h"
 
@@ -30,6 +35,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]\n"
     "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
+    "                   [--save-state FILE] [--load-state FILE]\n"
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
     "  --bios PATH       8 KB BIOS image\n"
@@ -41,22 +47,25 @@ constexpr const char* kUsage =
     "                    controller words are WORD0 and WORD1 (active low:\n"
     "                    bits 0-3 key, 6 keypad fire, 8-11 up/right/down/left,\n"
     "                    14 joystick fire; FFFF = nothing pressed); frames in\n"
-    "                    rising order; '#' starts a comment\n"
+    "                    rising order; '#' starts a comment; numbers are plain\n"
+    "                    hex digits (no sign, no 0x), FRAME at most FFFFFFFF\n"
     "  --png OUT.png     last frame as a 272x208 palette PNG\n"
     "  --dump-vram OUT   the 16 KB of video memory, raw\n"
     "  --dump-ram OUT    the 64 KB address space, raw\n"
+    "  --save-state FILE the state at the end of the last frame, as a menu opened\n"
+    "                    there saves it (.stz compressed, any other name plain)\n"
+    "  --load-state FILE a state file (.stz compressed, any other name plain)\n"
+    "                    loaded before the first frame as a menu loads it, so\n"
+    "                    the run continues from the frame it was saved at\n"
     "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\".\n";
-
-struct InputStep {
-  unsigned long frame;
-  uint16_t word0, word1;
-};
 
 struct Run {
   unsigned long frames_wanted = 0;
   unsigned long frames_done = 0;
   std::vector<InputStep> input;
   size_t next_input = 0;
+  const char* save_path = nullptr;
+  bool save_failed = false;
 };
 Run run;
 
@@ -70,9 +79,14 @@ void apply_input(unsigned long frame) {
   }
 }
 
-// The input step at the end of frame k sets up the words of frame k + 1.
+bool ends_with_nocase(const std::string& s, const char* suffix);
+
+// The input step at the end of frame k sets up the words of frame k + 1;
+// at the last frame end the state is saved there, where a menu would.
 int frame_input() {
   apply_input(run.frames_done + 1);
+  if (run.save_path && run.frames_done + 1 == run.frames_wanted)
+    run.save_failed = save_state_file(run.save_path, ends_with_nocase(run.save_path, ".stz")) != 0;
   return 0;
 }
 
@@ -87,44 +101,14 @@ int fail(const char* fmt, const char* arg) {
   return 1;
 }
 
-bool parse_hex16(const char* s, uint16_t& out) {
-  char* end = nullptr;
-  unsigned long v = std::strtoul(s, &end, 16);
-  if (end == s || *end || v > 0xFFFF) return false;
-  out = static_cast<uint16_t>(v);
-  return true;
-}
-
-// Reads the input script; on failure returns the offending line number
-// (or 0 when the file cannot be opened) through bad_line.
-bool read_input_script(const char* path, std::vector<InputStep>& steps, int& bad_line) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "r"), std::fclose);
-  bad_line = 0;
-  if (!f) return false;
-  char line[512];
-  int number = 0;
-  while (std::fgets(line, sizeof line, f.get())) {
-    ++number;
-    if (char* hash = std::strchr(line, '#')) *hash = '\0';
-    char a[64], b[64], c[64], extra[2];
-    int n = std::sscanf(line, "%63s %63s %63s %1s", a, b, c, extra);
-    if (n <= 0) continue;
-    InputStep s{};
-    char* end = nullptr;
-    s.frame = std::strtoul(a, &end, 16);
-    if (n != 3 || *end || !parse_hex16(b, s.word0) || !parse_hex16(c, s.word1) ||
-        (!steps.empty() && s.frame < steps.back().frame)) {
-      bad_line = number;
-      return false;
-    }
-    steps.push_back(s);
-  }
-  return true;
-}
-
 bool write_raw(const char* path, const uint8_t* data, size_t size) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path, "wb"), std::fclose);
   return f && std::fwrite(data, 1, size, f.get()) == size && std::fflush(f.get()) == 0;
+}
+
+bool is_directory(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool ends_with_nocase(const std::string& s, const char* suffix) {
@@ -145,6 +129,7 @@ int main(int argc, char** argv) {
   const char* png = nullptr;
   const char* vram_out = nullptr;
   const char* ram_out = nullptr;
+  const char* load_path = nullptr;
   bool pal = false;
 
   for (int i = 1; i < argc; ++i) {
@@ -172,6 +157,10 @@ int main(int argc, char** argv) {
       ok = value(vram_out);
     } else if (a == "--dump-ram") {
       ok = value(ram_out);
+    } else if (a == "--save-state") {
+      ok = value(run.save_path);
+    } else if (a == "--load-state") {
+      ok = value(load_path);
     } else if (a == "--pal") {
       pal = true;
     } else {
@@ -189,42 +178,63 @@ int main(int argc, char** argv) {
   }
   char* end = nullptr;
   unsigned long n = std::strtoul(frames, &end, 10);
-  if (end == frames || *end || n < 1 || n > 100000000ul) return fail("--frames must be a number from 1 up, not '%s'", frames);
+  if (end == frames || *end || n < 1 || n > 100000000ul)
+    return fail("--frames must be a number from 1 up, not '%s'", frames);
   run.frames_wanted = n;
   if (input) {
-    int bad_line = 0;
-    if (!read_input_script(input, run.input, bad_line)) {
-      if (bad_line == 0) return fail("cannot read input script '%s'", input);
-      std::fprintf(stderr,
-                   "cv-headless: input script '%s', line %d: expected \"FRAME WORD0 WORD1\" in hexadecimal, "
-                   "frames in rising order\n",
-                   input, bad_line);
+    ScriptResult r = read_input_script(input, run.input);
+    if (r.error != ScriptError::kNone) {
+      if (r.line == 0)
+        std::fprintf(stderr, "cv-headless: input script '%s': %s\n", input,
+                     input_script_error_text(r.error));
+      else
+        std::fprintf(stderr, "cv-headless: input script '%s', line %zu: %s\n", input, r.line,
+                     input_script_error_text(r.error));
       return 1;
     }
   }
 
   if (!alloc_machine() || !init_renderer()) return fail("%s", "out of memory");
-  if (!load_bios(bios)) return fail("cannot load BIOS '%s': missing, unreadable or shorter than 8192 bytes", bios);
+  if (is_directory(bios)) return fail("BIOS '%s' is a directory, not an image file", bios);
+  if (!load_bios(bios))
+    return fail("cannot load BIOS '%s': missing, unreadable or shorter than 8192 bytes", bios);
 
   set_video_timing(pal ? 0 : 1);
   z80.period = line_period;
   std::string cart_path = cart;
   bool archive = ends_with_nocase(cart_path, ".zip");
+  if (is_directory(cart))
+    return fail("cartridge '%s' is a directory, not an image file or archive", cart);
   if (std::FILE* probe = std::fopen(cart, "rb")) {
     std::fclose(probe);
   } else {
     return fail("cannot open cartridge '%s'", cart);
   }
   if (archive && !find_archive_entry(cart, "rom.col"))
-    return fail("no cartridge image (a name containing \"rom\" or \"col\") in archive '%s'", cart);
+    return fail(
+        "no cartridge image (a name ending in .col or .rom, or containing \"col\" or \"rom\") in "
+        "archive '%s'",
+        cart);
   if (load_cartridge(cart, archive ? 1 : 0) != 0) {
-    return fail(archive ? "cannot load cartridge from '%s': damaged entry, wrong signature or not larger than 4096 bytes"
-                        : "cannot load cartridge '%s': wrong signature (not 0xAA 0x55 or 0x55 0xAA) or shorter than "
-                          "4096 bytes",
+    return fail(archive ? "cannot load cartridge from '%s': damaged entry, wrong signature or not "
+                          "larger than 4096 bytes"
+                        : "cannot load cartridge '%s': wrong signature (not 0xAA 0x55 or 0x55 "
+                          "0xAA) or shorter than 4096 bytes",
                 cart);
   }
 
   machine_hooks.frame_input = frame_input;
+  if (load_path) {
+    if (load_state_file(load_path, ends_with_nocase(load_path, ".stz")) != 0)
+      return fail("cannot load state '%s': missing, not 82068 bytes, damaged or out of range",
+                  load_path);
+    // A menu loads a state inside a frame end, and the rest of that frame
+    // end runs before the next slice; so does it here (not counted as a
+    // frame of this run).
+    const uint16_t answer = frame_end_rest();
+    z80.budget = z80.period;
+    if (answer != 0xFFFF) z80_interrupt(answer);
+  }
   machine_hooks.frame_present = frame_present;
   apply_input(0);
   auto start = std::chrono::steady_clock::now();
@@ -232,9 +242,13 @@ int main(int argc, char** argv) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   int status = 0;
-  if (png && !write_index_png(png, frame_buffer, kFrameWidth, kFrameHeight)) status = fail("cannot write '%s'", png);
-  if (vram_out && !write_raw(vram_out, vdp.vram, kVramSize)) status = fail("cannot write '%s'", vram_out);
-  if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize)) status = fail("cannot write '%s'", ram_out);
+  if (png && !write_index_png(png, frame_buffer, kFrameWidth, kFrameHeight))
+    status = fail("cannot write '%s'", png);
+  if (vram_out && !write_raw(vram_out, vdp.vram, kVramSize))
+    status = fail("cannot write '%s'", vram_out);
+  if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize))
+    status = fail("cannot write '%s'", ram_out);
+  if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   std::printf("hash: %016" PRIx64 "\n", frame_hash(frame_buffer));
   std::printf("fps: %.0f\n", seconds > 0 ? static_cast<double>(run.frames_done) / seconds : 0.0);
   free_renderer();

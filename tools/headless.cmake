@@ -3,7 +3,11 @@
 add_executable(cv-headless
   ${CMAKE_CURRENT_LIST_DIR}/cv_headless.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cv_headless_png.cpp)
-target_link_libraries(cv-headless PRIVATE cv_machine cv_z80 PNG::PNG)
+target_link_libraries(cv-headless PRIVATE cv_machine cv_z80 PNG::PNG cv_input_script)
+
+# The input-script reader alone, for its tests (and fuzzing).
+add_library(cv_input_script STATIC ${CMAKE_CURRENT_LIST_DIR}/input_script.cpp)
+target_include_directories(cv_input_script PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 
 # The PNG helpers alone, for the golden-frame tests.
 add_library(cv_headless_png STATIC ${CMAKE_CURRENT_LIST_DIR}/cv_headless_png.cpp)

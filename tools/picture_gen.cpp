@@ -4,9 +4,10 @@
 //
 // writes splash.png (400x240), background.png and help.png (400x240, calm
 // and dark so grey, cyan, red and yellow menu text stays readable) and
-// thumb.png (136x104, the picture of an empty save slot), all 8-bit RGB.
-// Everything is drawn here: gradients, lines and text in the program's own
-// 8x8 font.
+// thumb.png (136x104, the picture of an empty save slot), all 8-bit RGB,
+// and the on-screen keypad skin into graphics/default/ (8-bit RGBA, drawn
+// in keypad_skin_art.cpp). Everything is drawn here: gradients, lines and
+// text in the program's own 8x8 font.
 #include <png.h>
 
 #include <csetjmp>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/keypad_chars.h"
+#include "keypad_skin_art.h"
 #include "ui/font.h"
 
 namespace {
@@ -155,7 +158,8 @@ void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quiet_warning(png_structp, png_const_charp) {}
 
 // Only plain data lives in this function: libpng leaves it by longjmp.
-bool write_png_file(FILE* f, int w, int h, const uint8_t* rgb) {
+// channels: 3 for RGB, 4 for RGBA.
+bool write_png_file(FILE* f, int w, int h, int channels, const uint8_t* pixels) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (png == nullptr) return false;
@@ -170,25 +174,39 @@ bool write_png_file(FILE* f, int w, int h, const uint8_t* rgb) {
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, rgb + static_cast<size_t>(y) * w * 3);
+  for (int y = 0; y < h; ++y) png_write_row(png, pixels + static_cast<size_t>(y) * w * channels);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-bool save(const std::string& dir, const char* name, const Image& im) {
-  std::string path = dir + "/" + name;
+bool save_pixels(const std::string& path, int w, int h, int channels, const uint8_t* pixels) {
   std::string temp = path + ".tmp";
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (f == nullptr) return false;
-  bool ok = write_png_file(f, im.w, im.h, im.rgb.data());
+  bool ok = write_png_file(f, w, h, channels, pixels);
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
     return false;
+  }
+  return true;
+}
+
+bool save(const std::string& dir, const char* name, const Image& im) {
+  return save_pixels(dir + "/" + name, im.w, im.h, 3, im.rgb.data());
+}
+
+// The keypad skin into <dir>/graphics/default/ (made by the build).
+bool save_keypad_skin(const std::string& dir) {
+  std::vector<RgbaImage> images = keypad_skin_images();
+  for (int i = 0; i < kKeypadImageCount; ++i) {
+    const RgbaImage& im = images[static_cast<size_t>(i)];
+    std::string path = dir + "/graphics/default" + kKeypadImageNames[i];
+    if (!save_pixels(path, im.w, im.h, 4, im.rgba.data())) return false;
   }
   return true;
 }
@@ -202,7 +220,8 @@ int main(int argc, char** argv) {
   }
   std::string dir = argv[1];
   bool ok = save(dir, "splash.png", splash()) && save(dir, "background.png", background()) &&
-            save(dir, "help.png", help()) && save(dir, "thumb.png", thumb());
+            save(dir, "help.png", help()) && save(dir, "thumb.png", thumb()) &&
+            save_keypad_skin(dir);
   if (!ok) {
     std::fprintf(stderr, "picture_gen: cannot write the pictures into %s\n", argv[1]);
     return 1;

@@ -17,10 +17,10 @@ struct SaveSlot {
 };
 
 struct CheatEntry {
-  uint8_t status;     // 0 empty, 1 enabled, other disabled
-  uint16_t address;   // 0x0000..0x7FFF
+  uint8_t status;    // 0 empty, 1 enabled, other disabled
+  uint16_t address;  // 0x0000..0x7FFF
   uint8_t value;
-  char comment[25];   // at most 24 characters
+  char comment[25];  // at most 24 characters
 };
 
 constexpr int kSlotCount = 5;
@@ -37,7 +37,3 @@ struct AppState {
 };
 
 extern AppState app;
-
-// Makes the base name of path (without directory and extension) the current
-// game; "default" when that is empty. The only writer of app.game_name.
-void set_current_game(const char* path);

@@ -4,6 +4,8 @@
 // unloadable "default.rom", an allocation or surface that cannot be made)
 // ends the run in order: one line on standard error naming what is wrong,
 // what was brought up is released, and the process exits with status 1.
+// A keypad skin that cannot be loaded ends it the same way, its line on
+// standard output.
 #include "app/startup.h"
 
 #include <SDL.h>
@@ -20,6 +22,7 @@
 #include "controls/device.h"
 #include "controls/game_files.h"
 #include "controls/host.h"
+#include "controls/keypad.h"
 #include "controls/settings.h"
 #include "machine/audio.h"
 #include "machine/cartridge.h"
@@ -27,6 +30,7 @@
 #include "machine/memory.h"
 #include "machine/render.h"
 #include "machine/scanline.h"
+#include "ui/current_game.h"
 #include "ui/draw.h"
 #include "ui/font.h"
 #include "ui/images.h"
@@ -61,9 +65,12 @@ SDL_Surface* make_screen_format_surface(int w, int h) {
                               0);
 }
 
-// The on-screen keypad loads its skin and sets itself up against the
-// screen here once it exists; until then there is nothing to load.
-void setup_keypad_skin() {}
+// The on-screen keypad draws on the screen with its skin from ./graphics/;
+// without a loadable skin the run ends (the keypad says why on stdout).
+bool setup_keypad_skin() {
+  set_keypad_target(screen_surface);
+  return load_keypad_skin() == 0;
+}
 
 }  // namespace
 
@@ -95,7 +102,7 @@ int init_display() {
   SDL_WM_SetCaption("cvemu", "cvemu");  // window title on a desktop
   SDL_ShowCursor(SDL_DISABLE);
   show_splash();
-  setup_keypad_skin();
+  if (!setup_keypad_skin()) return 0;
   for (SaveSlot& slot : app.slots) {
     slot.thumbnail = make_screen_format_surface(kThumbWidth, kThumbHeight);
     if (slot.thumbnail == nullptr) {

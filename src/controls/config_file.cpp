@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kLineChars = 511;
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -36,12 +37,23 @@ bool read_line(FILE* f, char (&buf)[kLineChars + 1]) {
   return true;
 }
 
+// Some desktop editors start a UTF-8 file with a byte-order mark; left in
+// place it would become part of the first key, which then matches nothing.
+void skip_byte_order_mark(FILE* f) {
+  unsigned char head[sizeof kByteOrderMark];
+  if (std::fread(head, 1, sizeof head, f) == sizeof head &&
+      std::memcmp(head, kByteOrderMark, sizeof head) == 0)
+    return;
+  std::rewind(f);
+}
+
 }  // namespace
 
 bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context) {
   FILE* raw = std::fopen(path, "r");
   if (!raw) return false;
   std::unique_ptr<FILE, FileCloser> file(raw);
+  skip_byte_order_mark(raw);
   char buf[kLineChars + 1];
   while (read_line(raw, buf)) {
     buf[std::strcspn(buf, "\n")] = '\0';
@@ -69,7 +81,8 @@ bool config_key_equals(std::string_view key, std::string_view prefix, std::strin
   if (key.size() != prefix.size() + name.size()) return false;
   for (size_t i = 0; i < key.size(); ++i) {
     char want = i < prefix.size() ? prefix[i] : name[i - prefix.size()];
-    if (std::tolower(static_cast<unsigned char>(key[i])) != std::tolower(static_cast<unsigned char>(want)))
+    if (std::tolower(static_cast<unsigned char>(key[i])) !=
+        std::tolower(static_cast<unsigned char>(want)))
       return false;
   }
   return true;
@@ -88,15 +101,22 @@ ConfigWriter::~ConfigWriter() {
 
 void ConfigWriter::line(std::string_view key, int32_t value) {
   if (!file_) return;
-  if (std::fprintf(file_, "%.*s=%d\n", static_cast<int>(key.size()), key.data(), static_cast<int>(value)) < 0)
+  if (std::fprintf(file_, "%.*s=%d\n", static_cast<int>(key.size()), key.data(),
+                   static_cast<int>(value)) < 0)
     failed_ = true;
+}
+
+void ConfigWriter::text(std::string_view text) {
+  if (!file_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) failed_ = true;
 }
 
 int ConfigWriter::finish() {
   if (!file_) return 1;
   // The data reaches storage before the name does, so that losing power
   // right after the rename cannot leave an empty file in the old one's place.
-  bool ok = !failed_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
+  bool ok =
+      !failed_ && std::fflush(file_) == 0 && !std::ferror(file_) && ::fsync(::fileno(file_)) == 0;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok && std::rename(temp_path_.c_str(), path_.c_str()) == 0) return 0;

@@ -5,18 +5,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // Called once per "key=value" line with the text before the first '=' and
 // the leading decimal integer after it.
 using ConfigEntryFn = void (*)(void* context, std::string_view key, int32_t value);
 
-// Reads path line by line: at most 511 characters of each line are looked
-// at (the rest of a longer line is skipped), the line is cut at its first
-// '\n' and first '\r', lines starting with '#' and lines without '=' are
-// skipped. Returns false when the file cannot be opened.
+// Reads path line by line: a UTF-8 byte-order mark at the start of the
+// file is skipped, at most 511 characters of each line are looked at (the
+// rest of a longer line is skipped), the line is cut at its first '\n' and
+// first '\r', lines starting with '#' and lines without '=' are skipped.
+// Returns false when the file cannot be opened.
 bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context);
 
 // The leading decimal integer of text as the C library reads it (spaces and
@@ -39,6 +40,7 @@ class ConfigWriter {
 
   bool is_open() const { return file_ != nullptr; }
   void line(std::string_view key, int32_t value);  // "key=value\n"
+  void text(std::string_view text);                // text as it is
   // 0 when the new file is in place, 1 on any failure.
   int finish();
 

@@ -1,6 +1,109 @@
-// On-screen keypad: not built yet; these do nothing and the keypad never shows.
+// On-screen keypad: the selection from a button mask and the in-game
+// handler that turns chosen characters into ColecoVision keypad keys.
 #include "controls/keypad.h"
 
-bool keypad_shown() { return false; }
-int keypad_step() { return 0; }
-void draw_keypad_overlay(int, int) {}
+#include "controls/buttons.h"
+#include "controls/keymap.h"
+#include "ui/main_menu.h"
+
+KeypadSelection keypad_selection{1, 1, 0, false, 0};
+KeypadGame keypad_game{false, false, 0, 0};
+
+namespace {
+
+// A chosen key is held at least this long before it is released.
+constexpr uint32_t kKeyHoldMicros = 300000;
+// Readings closer together than this are not acted on.
+constexpr uint32_t kStepMicros = 150000;
+
+enum KeypadAnswer : int { kAnswerNothing = 0, kAnswerSelect = 1, kAnswerStart = 2 };
+
+constexpr uint32_t kDirections = button_bit(kButtonUp) | button_bit(kButtonRight) |
+                                 button_bit(kButtonDown) | button_bit(kButtonLeft);
+
+// The face buttons in the order their cell entries are listed.
+constexpr int kFaceButtons[kKeypadFaceCount] = {kButtonY, kButtonA, kButtonX, kButtonB};
+
+bool held(uint32_t mask, int button) { return (mask & button_bit(button)) != 0; }
+
+}  // namespace
+
+int keypad_select(uint32_t mask) {
+  KeypadSelection& s = keypad_selection;
+  s.column = (held(mask, kButtonLeft) ? 0 : 1) + (held(mask, kButtonRight) ? 1 : 0);
+  s.row = (held(mask, kButtonUp) ? 0 : 1) + (held(mask, kButtonDown) ? 1 : 0);
+  s.shift = held(mask, kButtonRTrigger);
+  int result = kAnswerNothing;
+  if (s.last_reading == 0) {
+    int face = -1;
+    for (int f = 0; f < kKeypadFaceCount && face < 0; ++f)
+      if (held(mask, kFaceButtons[f])) face = f;
+    if (face >= 0) {
+      int set = s.page * 2 + (s.shift ? 1 : 0);
+      result = kKeypadChars[set][s.row][s.column][face];
+    } else if (held(mask, kButtonLTrigger)) {
+      s.page = 1 - s.page;
+    } else if (held(mask, kButtonSelect)) {
+      result = kAnswerSelect;
+    } else if (held(mask, kButtonStart)) {
+      result = kAnswerStart;
+    }
+  }
+  s.last_reading = mask & ~(kDirections | button_bit(kButtonRTrigger));
+  return result;
+}
+
+int keypad_step() {
+  KeypadGame& g = keypad_game;
+  if (!g.shown) {
+    reset_input_state();
+    g.shown = true;
+  }
+  ButtonState now;
+  read_buttons(now);
+  if (g.key_pending) {
+    if (now.time - g.step_time > kKeyHoldMicros) {
+      g.key_pending = false;
+      g.step_time = now.time;
+      key_event(g.pending_key, false);
+    }
+    return 0;
+  }
+  if (now.time - g.step_time <= kStepMicros) return 0;
+  g.step_time = now.time;
+  ButtonState reading;
+  read_buttons(reading);
+  int answer = keypad_select(reading.buttons);
+  if (answer >= 3) {
+    int32_t code = key_code_for_char(answer);
+    if (code >= 0) {
+      key_event(code, true);
+      g.key_pending = true;
+      g.pending_key = code;
+    }
+    return 1;
+  }
+  if (answer == kAnswerStart || answer == kAnswerSelect) {
+    g.shown = false;
+    g.key_pending = false;
+    if (answer == kAnswerSelect) {
+      run_main_menu();
+      reset_input_state();
+    }
+    wait_buttons_released();
+  }
+  return 0;
+}
+
+bool is_keypad_shown() { return keypad_game.shown; }
+bool keypad_shown() { return is_keypad_shown(); }
+
+void draw_keypad_overlay(int dx, int dy) {
+  set_keypad_offset(dx, dy);
+  draw_keypad();
+}
+
+void reset_keypad_state() {
+  keypad_selection = KeypadSelection{1, 1, 0, false, 0};
+  keypad_game = KeypadGame{false, false, 0, 0};
+}

@@ -20,15 +20,19 @@ int load_cartridge_file(const char* path);
 // Returns 0 on success, 1 on failure.
 int load_cartridge(const char* path, int from_archive);
 
-// Name of the first entry of the archive whose name contains one of the
-// '.'-separated fragments of pattern (any case), or nullptr. The name lives
-// in a static buffer until the next search. Retries with ".zip" appended.
+// Name of the archive entry that holds the cartridge, or nullptr. Folder
+// entries are skipped; the first entry whose name ends in one of the
+// '.'-separated fragments of pattern as an extension (".rom", ".col", any
+// case) wins, else the first whose name contains a fragment anywhere (any
+// case). The whole name is returned, however long, and lives until the next
+// search. Retries with ".zip" appended.
 const char* find_archive_entry(const char* archive, const char* pattern);
 
 // Reads an entry into a malloc'd buffer (the caller frees it) and stores its
 // size. Reading stops once more bytes than a cartridge can use have
-// arrived, so *size is at most kArchiveReadLimit. nullptr when the archive
-// or entry cannot be opened, the entry is a directory, or its data is
-// damaged (read error or checksum mismatch).
+// arrived, so *size is at most kArchiveReadLimit. The entry is found by its
+// exact whole name. nullptr when the archive or entry cannot be opened, the
+// entry is a directory, or its data is damaged (read error, checksum
+// mismatch, or fewer bytes than the entry's declared size).
 constexpr size_t kArchiveReadLimit = kCartridgeMax + 1;
 uint8_t* read_archive_entry(const char* archive, const char* entry, size_t* size);

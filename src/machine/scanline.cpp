@@ -37,6 +37,10 @@ uint16_t z80_slice_end() {
 
   z80.period = frame_period - kVisibleLines * line_period;
   if (machine_hooks.frame_input) machine_hooks.frame_input();
+  return frame_end_rest();
+}
+
+uint16_t frame_end_rest() {
   psg_sync(2);
   if (machine_hooks.frame_present) machine_hooks.frame_present();
   vdp.status = static_cast<uint8_t>((vdp.status & 0x5F) | 0x80);

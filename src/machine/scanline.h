@@ -6,9 +6,9 @@
 
 constexpr int kVisibleLines = 192;
 
-extern uint8_t line_counter;    // 0-191 visible lines, 192 frame end
-extern int32_t line_period;     // T-states per visible line
-extern int32_t frame_period;    // T-states per frame
+extern uint8_t line_counter;  // 0-191 visible lines, 192 frame end
+extern int32_t line_period;   // T-states per visible line
+extern int32_t frame_period;  // T-states per frame
 
 // NTSC (233 / 59666) when ntsc is non-zero, PAL (280 / 71600) otherwise.
 void set_video_timing(int ntsc);
@@ -17,6 +17,12 @@ void set_video_timing(int ntsc);
 // to return (answer 0xFFFE). The program never sets it; the headless runner
 // and the tests use it to run a fixed number of frames.
 extern bool machine_stop;
+
+// The frame end after its input step: sound hand-over, presentation,
+// frame flag, sprite collisions; returns the slice-end answer (0x66 for the
+// frame interrupt). A state loaded outside the run loop continues here, as
+// one loaded from a menu continues inside the frame end.
+uint16_t frame_end_rest();
 
 // The sprite collision pass over the attribute table: sets status to 0x9F,
 // or 0xBF when two opaque sprites share a lit pixel.

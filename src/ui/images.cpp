@@ -6,6 +6,7 @@
 
 #include "controls/buttons.h"
 #include "ui/draw.h"
+#include "ui/picture_check.h"
 #include "ui/screen.h"
 #include "ui/surface_access.h"
 
@@ -18,9 +19,15 @@ namespace {
 bool menu_images_pending = true;
 }
 
+SDL_Surface* load_picture(const char* path) {
+  // A file that fails the check is treated as an unreadable one.
+  if (!png_file_is_sane(path)) return nullptr;
+  return IMG_Load(path);
+}
+
 void load_menu_images() {
-  if (menu_background_image == nullptr) menu_background_image = IMG_Load("./background.png");
-  if (empty_slot_image == nullptr) empty_slot_image = IMG_Load("./thumb.png");
+  if (menu_background_image == nullptr) menu_background_image = load_picture("./background.png");
+  if (empty_slot_image == nullptr) empty_slot_image = load_picture("./thumb.png");
 }
 
 void draw_menu_background() {
@@ -42,7 +49,7 @@ void draw_menu_background() {
 }
 
 void draw_help_background() {
-  if (help_background_image == nullptr) help_background_image = IMG_Load("./help.png");
+  if (help_background_image == nullptr) help_background_image = load_picture("./help.png");
   current_background = help_background_image;
   if (help_background_image != nullptr) blit_image(0, 0, help_background_image);
 }
@@ -64,7 +71,7 @@ void restore_background_rect(int x, int y, int w, int h) {
 
 void show_splash() {
   for (int pass = 0; pass < 2; ++pass) {
-    if (splash_image == nullptr) splash_image = IMG_Load("./splash.png");
+    if (splash_image == nullptr) splash_image = load_picture("./splash.png");
     blit_image(0, 0, splash_image);
     draw_text_over(180, 224, kVersionText, screen_color(160, 160, 160));
     present_screen();

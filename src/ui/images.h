@@ -10,6 +10,11 @@ extern SDL_Surface* menu_background_image;  // "./background.png"
 extern SDL_Surface* empty_slot_image;       // "./thumb.png", 136x104
 extern SDL_Surface* help_background_image;  // "./help.png"
 
+// Every picture goes through this: the file's PNG structure and size are
+// checked (png_file_is_sane) before SDL_image decodes it. Null when the
+// file is missing, unreadable, damaged or larger than 2048 x 2048.
+SDL_Surface* load_picture(const char* path);
+
 // Loads background.png and thumb.png (each may fail and stay null).
 void load_menu_images();
 // The main menu's background: loaded at the first call (never retried),

@@ -1,4 +1,27 @@
-// Screenshots: not written yet; taking one does nothing for now.
+// Screenshots: the whole 272x208 frame, border included, as
+// "%s/scr/screenshot_%d.png", numbered 0 to 9 and then from 0 again.
 #include "ui/screenshot.h"
 
-void take_screenshot() {}
+#include <cstdio>
+
+#include "app/app_state.h"
+#include "app/present.h"
+#include "ui/png_io.h"
+#include "ui/screen.h"
+
+namespace {
+constexpr int kScreenshotCount = 10;
+}
+
+void take_screenshot() {
+  int32_t& index = app.settings.screenshot_index;
+  if (index < 0 || index >= kScreenshotCount) index = 0;
+  char path[kPathSize];
+  const int n = std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", app.home_dir,
+                              static_cast<int>(index));
+  index = (index + 1) % kScreenshotCount;
+  if (n < 0 || n >= kPathSize) return;
+  convert_frame();
+  // Nothing is shown: without a "scr" directory the picture is lost.
+  write_png_from(frame_surface, path);
+}

@@ -1,5 +1,6 @@
-# The start-up tests run the real program.
-add_dependencies(app_startup_exit_test cvemu)
+# The start-up tests run the real program with the bundled keypad skin.
+add_dependencies(app_startup_exit_test cvemu cv_pictures)
+add_dependencies(app_startup_game_files_test cv_pictures)
 
 # End to end under Xvfb: the real program from a copy of the bundled data
 # directory shows the splash, then the emulated picture.

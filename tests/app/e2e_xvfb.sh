@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end start of the real program under Xvfb, from a copy of the
-# bundled data directory: the splash must appear, then the emulated picture.
+# bundled data directory: the splash must appear, then the emulated picture,
+# then START (held, released, held again: the run's first START hides the
+# keypad at once) shows the on-screen keypad over it.
 #   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
 # Exit status 77 (skipped) when the data directory lacks the ROM images.
 set -u
@@ -81,6 +83,25 @@ cat "$work/probe.log"
 [ "$seen_picture" = yes ] || { echo "the emulated picture did not appear"; cat "$work/cvemu.log"; exit 1; }
 
 grep -q '^scale: 2$' "$work/probe.log" || { echo "the window is not twice the screen size"; exit 1; }
+start_key() {
+  DISPLAY="$display" xdotool keydown Return
+  sleep 0.3
+  DISPLAY="$display" xdotool keyup Return
+  sleep 0.3
+}
+start_key
+start_key
+seen_keypad=no
+for _ in $(seq 1 50); do
+  if "$probe" "$display" "$window" keypad $(save keypad) >"$work/probe.log"; then
+    seen_keypad=yes
+    break
+  fi
+  sleep 0.1
+done
+cat "$work/probe.log"
+[ "$seen_keypad" = yes ] || { echo "the keypad did not appear over the picture"; cat "$work/cvemu.log"; exit 1; }
+
 kill -0 "$emu_pid" 2>/dev/null || { echo "cvemu ended"; cat "$work/cvemu.log"; exit 1; }
-echo "splash, then the emulated picture"
+echo "splash, then the emulated picture, then the keypad over it"
 exit 0

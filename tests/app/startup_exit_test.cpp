@@ -7,15 +7,28 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Outcome {
   int status;  // exit status, or -1 when it did not exit normally
   std::string err;
+  std::string out;
 };
+
+std::string read_all(int fd) {
+  std::string s;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return s;
+}
 
 void write_bytes(const std::string& path, size_t size, uint8_t fill, bool cartridge_signature) {
   std::string data(size, static_cast<char>(fill));
@@ -28,12 +41,17 @@ void write_bytes(const std::string& path, size_t size, uint8_t fill, bool cartri
 
 Outcome run_cvemu(const std::string& dir, const char* video_driver) {
   int err_pipe[2];
-  if (pipe(err_pipe) != 0) return {-2, ""};
+  int out_pipe[2];
+  if (pipe(err_pipe) != 0) return {-2, "", ""};
+  if (pipe(out_pipe) != 0) return {-2, "", ""};
   pid_t pid = fork();
   if (pid == 0) {
     dup2(err_pipe[1], 2);
+    dup2(out_pipe[1], 1);
     close(err_pipe[0]);
     close(err_pipe[1]);
+    close(out_pipe[0]);
+    close(out_pipe[1]);
     if (chdir(dir.c_str()) != 0) _exit(99);
     setenv("SDL_VIDEODRIVER", video_driver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -41,14 +59,12 @@ Outcome run_cvemu(const std::string& dir, const char* video_driver) {
     _exit(98);
   }
   close(err_pipe[1]);
-  std::string err;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(err_pipe[0], buf, sizeof buf)) > 0) err.append(buf, static_cast<size_t>(n));
-  close(err_pipe[0]);
+  close(out_pipe[1]);
+  std::string err = read_all(err_pipe[0]);
+  std::string out = read_all(out_pipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err, out};
 }
 
 class StartupExitTest : public ::testing::Test {
@@ -57,12 +73,11 @@ class StartupExitTest : public ::testing::Test {
     char pattern[] = "/tmp/cv_startup_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
+    // The bundled keypad skin, which start-up loads before the ROM images.
+    fs::copy(fs::path(CV_DATA_DIR) / "graphics", fs::path(dir_) / "graphics",
+             fs::copy_options::recursive);
   }
-  void TearDown() override {
-    std::remove((dir_ + "/coleco.rom").c_str());
-    std::remove((dir_ + "/default.rom").c_str());
-    rmdir(dir_.c_str());
-  }
+  void TearDown() override { fs::remove_all(dir_); }
   std::string dir_;
 };
 
@@ -116,6 +131,27 @@ TEST_F(StartupExitTest, NoDisplay) {
   EXPECT_EQ(o.status, 1);
   EXPECT_NE(o.err.find("display"), std::string::npos) << o.err;
   EXPECT_EQ(line_count(o.err), 1) << o.err;
+}
+
+TEST_F(StartupExitTest, NoKeypadSkin) {
+  write_bytes(dir_ + "/coleco.rom", 8192, 0, false);
+  write_bytes(dir_ + "/default.rom", 8192, 0, true);
+  fs::remove_all(dir_ + "/graphics");
+  fs::create_directories(dir_ + "/graphics");
+  Outcome o = run_cvemu(dir_, "dummy");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "no keyboard skin in ./graphics/ directory !\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST_F(StartupExitTest, KeypadSkinImageMissing) {
+  write_bytes(dir_ + "/coleco.rom", 8192, 0, false);
+  write_bytes(dir_ + "/default.rom", 8192, 0, true);
+  fs::remove(dir_ + "/graphics/default/nums.png");
+  Outcome o = run_cvemu(dir_, "dummy");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.out, "can't load image ./graphics/default//nums.png\n");
+  EXPECT_EQ(o.err, "");
 }
 
 }  // namespace

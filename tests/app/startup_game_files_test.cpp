@@ -32,6 +32,7 @@ TEST(StartupGameFiles, DefaultSettingsFileAppliesBeforeFirstFrame) {
   fs::create_directories(dir / "set");
   fs::copy_file(data / "coleco.rom", dir / "coleco.rom");
   fs::copy_file(data / "default.rom", dir / "default.rom");
+  fs::copy(data / "graphics", dir / "graphics", fs::copy_options::recursive);
   std::ofstream(dir / "set" / "default.set")
       << "cv_ntsc=0\nzub_cpu_clock=400\nzub_skip_max_frame=3\ncv_speed_limiter=0\n";
   const fs::path old = fs::current_path();

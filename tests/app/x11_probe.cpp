@@ -6,6 +6,9 @@
 //       the window shows an emulated frame in normal mode: black around the
 //       272x208 picture at (64, 16), which holds only the video chip's
 //       colours
+//   x11_probe <display> <window id> keypad [capture.ppm]
+//       the same, with the on-screen keypad drawn over it: its 150x150 box at
+//       (220, 25) shows the skin's colours instead of the video chip's
 //
 // The window may be an integer multiple of 400x240 (the desktop scale):
 // the checks then read the top-left pixel of every scale x scale block, and
@@ -158,12 +161,47 @@ int check_picture(const Capture& c) {
   return margin_black * 100 >= margin * 99 && inside_palette * 100 >= inside * 99 ? 0 : 1;
 }
 
+bool in_palette(Rgb p) {
+  for (const auto& t : tms_palette)
+    if (close_to(p, through_rgb565({t.r, t.g, t.b}))) return true;
+  return false;
+}
+
+int check_keypad(const Capture& c) {
+  constexpr int kBoxX = 220, kBoxY = 25, kBox = 150;
+  int box = 0, box_skin = 0, margin = 0, margin_black = 0, inside = 0, inside_palette = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      Rgb p = c.at(x, y);
+      if (x >= kBoxX && x < kBoxX + kBox && y >= kBoxY && y < kBoxY + kBox) {
+        ++box;
+        box_skin += !in_palette(p);
+      } else if (x >= 64 && x < 64 + kFrameWidth && y >= 16 && y < 16 + kFrameHeight) {
+        ++inside;
+        inside_palette += in_palette(p);
+      } else {
+        ++margin;
+        margin_black += close_to(p, {0, 0, 0});
+      }
+    }
+  }
+  std::printf(
+      "keypad: box %d of %d in skin colours, picture %d of %d in the palette, "
+      "margin %d of %d black\n",
+      box_skin, box, inside_palette, inside, margin_black, margin);
+  return box_skin * 100 >= box * 80 && inside_palette * 100 >= inside * 99 &&
+                 margin_black * 100 >= margin * 99
+             ? 0
+             : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(
-        stderr, "usage: x11_probe <display> <window> splash <png> [out.ppm] | picture [out.ppm]\n");
+    std::fprintf(stderr,
+                 "usage: x11_probe <display> <window> splash <png> [out.ppm] | picture [out.ppm] | "
+                 "keypad [out.ppm]\n");
     return 2;
   }
   Window window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
@@ -187,5 +225,6 @@ int main(int argc, char** argv) {
   if (out != nullptr) write_ppm(out, c);
   if (splash) return argc > 4 ? check_splash(c, argv[4]) : 2;
   if (std::strcmp(argv[3], "picture") == 0) return check_picture(c);
+  if (std::strcmp(argv[3], "keypad") == 0) return check_keypad(c);
   return 2;
 }

@@ -32,6 +32,11 @@ TEST_F(ConfigFilesTest, SettingsLineRules) {
       {"cv_ntsc=0=1\n", 0},           // the key ends at the first '='
       {"cv_ntsc=abc\n", 0},           // no digits give 0
       {"cv_ntsc=-0\n", 0},
+      {"\357\273\277cv_ntsc=0\n", 0},              // a UTF-8 byte-order mark is skipped
+      {"\357\273\277#cv_ntsc=0\n", 1},             // and a comment stays one
+      {"\357\273cv_ntsc=0\n", 1},                  // half a mark is part of the key
+      {"cv_vsync=1\n\357\273\277cv_ntsc=0\n", 1},  // only at the start of the file
+      {"cv_ntsc=0\rcv_ntsc=1\r", 0},               // CR alone: one line, cut at the first CR
   };
   for (const Case& c : cases) {
     reset_settings();
@@ -48,8 +53,14 @@ TEST_F(ConfigFilesTest, ValuesAreLeadingIntegers) {
     const char* value;
     int32_t expected;
   };
-  const Case cases[] = {{"12abc", 12}, {"abc", 0}, {"", 0}, {"-3", -3}, {"+4", 4},
-                        {"  25 # note", 25}, {"0x10", 0}, {"99999999999", INT32_MAX},
+  const Case cases[] = {{"12abc", 12},
+                        {"abc", 0},
+                        {"", 0},
+                        {"-3", -3},
+                        {"+4", 4},
+                        {"  25 # note", 25},
+                        {"0x10", 0},
+                        {"99999999999", INT32_MAX},
                         {"-99999999999", INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(config_value(c.value), c.expected) << c.value;
 }
@@ -223,7 +234,10 @@ TEST_F(ConfigFilesTest, KeyMapSaveWrites51LinesInOrder) {
   int n = 0;
   while (std::getline(in, line)) {
     int layer = n / kButtonCount, b = n % kButtonCount;
-    std::string name = std::string(layer == 1 ? "L_" : layer == 2 ? "R_" : "") + std::string(kButtonNames[b]);
+    std::string name = std::string(layer == 1   ? "L_"
+                                   : layer == 2 ? "R_"
+                                                : "") +
+                       std::string(kButtonNames[b]);
     EXPECT_EQ(line, name + "=" + std::to_string(key_map.layer[layer][b]));
     ++n;
   }

@@ -1,5 +1,6 @@
-// Cartridges from ".zip" archives: which entry is chosen, sizes, the
-// ".zip" retry, damaged and oversized entries. The archives are made here.
+// Cartridges from ".zip" archives: which entry is chosen, long names,
+// sizes, the ".zip" retry, damaged and oversized entries. The archives are
+// made here.
 #include <string>
 
 #include "file_fixture.h"
@@ -30,10 +31,20 @@ struct FindCase {
 TEST_F(ArchiveTest, EntrySearch) {
   const FindCase cases[] = {
       {"readme then GAME.COL", {"readme.txt", "GAME.COL"}, "GAME.COL"},
-      {"Promo.txt contains rom", {"readme.txt", "Promo.txt", "GAME.COL"}, "Promo.txt"},
       {"game.rom", {"game.rom"}, "game.rom"},
       {"in a folder", {"docs/", "docs/a.txt", "carts/Game.Col"}, "carts/Game.Col"},
+      // An extension wins over a name that merely contains a fragment.
+      {"Promo.txt before GAME.COL", {"readme.txt", "Promo.txt", "GAME.COL"}, "GAME.COL"},
+      {"Colors.txt before game.col", {"Colors.txt", "game.col"}, "game.col"},
+      {"promo.png before game.rom", {"promo.png", "game.rom"}, "game.rom"},
+      {"only at the very end", {"game.col.txt", "x.rom"}, "x.rom"},
+      {"the first extension", {"a.ROM", "b.col"}, "a.ROM"},
+      // Folder entries are never taken.
+      {"roms/ before its cartridge", {"roms/", "roms/game.col"}, "roms/game.col"},
+      {"folders only", {"roms/", "colour\\"}, nullptr},
+      // Without an extension, the first name holding a fragment, as before.
       {"fragment anywhere, any case", {"x.bin", "CoLeCo.bin"}, "CoLeCo.bin"},
+      {"first of two holding one", {"Colors.txt", "promo.png"}, "Colors.txt"},
       {"nothing fits", {"readme.txt", "game.bin"}, nullptr},
   };
   for (const auto& c : cases) {
@@ -156,9 +167,69 @@ TEST_F(ArchiveTest, DirectoryEntryAndMissingEntry) {
   size_t size = 0;
   EXPECT_EQ(read_archive_entry(p.c_str(), "roms/", &size), nullptr);
   EXPECT_EQ(read_archive_entry(p.c_str(), "other.col", &size), nullptr);
-  // The search takes the folder itself ("roms" contains "rom"): a failed load.
-  EXPECT_STREQ(find_archive_entry(p.c_str(), "rom.col"), "roms/");
-  EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
+  EXPECT_EQ(read_archive_entry(p.c_str(), "ROMS/GAME.COL", &size), nullptr);  // names are exact
+  EXPECT_STREQ(find_archive_entry(p.c_str(), "rom.col"), "roms/game.col");
+  EXPECT_EQ(load_cartridge(p.c_str(), 1), 0);
+}
+
+TEST_F(ArchiveTest, LongNamesAreTakenWhole) {
+  // Two names alike in their first 300 bytes: cut to 255 bytes they would
+  // be one name holding no fragment at all.
+  const std::string common = "carts/" + std::string(300, 'x');
+  const std::string backup = common + "a.col.bak", game = common + "b.col";
+  auto image = cart_image(8192, 0x55, 0xAA, 3);
+  std::string p = dir.file("long.zip");
+  write_zip(p, {{backup, cart_image(8192, 0xAA, 0x55, 9)}, {game, image}});
+  ASSERT_STREQ(find_archive_entry(p.c_str(), "rom.col"), game.c_str());
+  size_t size = 0;
+  uint8_t* data = read_archive_entry(p.c_str(), game.c_str(), &size);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(size, image.size());
+  EXPECT_EQ(std::memcmp(data, image.data(), size), 0);
+  std::free(data);
+  ASSERT_EQ(load_cartridge(p.c_str(), 1), 0);
+  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, image.data(), image.size()), 0);
+}
+
+// Writes v little-endian at bytes[at].
+void put_le32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+TEST_F(ArchiveTest, EntryOfAnotherSizeThanDeclaredIsAFailedLoad) {
+  // The size is recorded twice, in the entry's own header and in the
+  // archive's directory; both are changed, as a damaged archive may have.
+  constexpr size_t kLocalSizeField = 22, kDirectorySizeField = 24;
+  const uint8_t kDirectorySignature[] = {'P', 'K', 1, 2};
+  struct Case {
+    const char* what;
+    uint32_t declared;
+  };
+  const Case cases[] = {
+      // The data ends first: minizip never reaches its checksum test.
+      {"declared larger than the data", 16384},
+      {"declared smaller than the data", 5000},
+  };
+  for (const Case& c : cases) {
+    std::string p = dir.file("resized.zip");
+    std::remove(p.c_str());
+    write_zip(p, {{"game.col", cart_image(8192)}});
+    auto bytes = read_file(p);
+    auto directory = std::search(bytes.begin(), bytes.end(), std::begin(kDirectorySignature),
+                                 std::end(kDirectorySignature));
+    ASSERT_NE(directory, bytes.end());
+    put_le32(bytes, kLocalSizeField, c.declared);
+    put_le32(bytes, static_cast<size_t>(directory - bytes.begin()) + kDirectorySizeField,
+             c.declared);
+    write_file(p, bytes);
+    size_t size = 0;
+    EXPECT_EQ(read_archive_entry(p.c_str(), "game.col", &size), nullptr) << c.what;
+    reg(1, 0xE0);
+    hook_trace.clear();
+    EXPECT_EQ(load_cartridge(p.c_str(), 1), 1) << c.what;
+    EXPECT_EQ(vdp.regs[1], 0xE0) << c.what;  // no reset
+    EXPECT_EQ(hook_trace, "game;") << c.what;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pictures: the lazy loading rules of the splash, menu and help pictures,
-// the version text, and what a missing file leaves on the screen. The
-// pictures are the bundled ones; each test runs in a scratch directory.
+// the version text, what a missing file leaves on the screen, and damaged
+// or oversized pictures treated as missing ones. The pictures are the
+// bundled ones or made here; each test runs in a scratch directory.
 #include "ui/images.h"
 
 #include <SDL.h>
@@ -11,7 +12,9 @@
 #include <string>
 
 #include "controls/host.h"
+#include "picture_files.h"
 #include "screen_fixture.h"
+#include "watchdog.h"
 
 namespace {
 
@@ -98,6 +101,60 @@ TEST_F(ImagesTest, SplashDrainsAtMostFiftyReadings) {
   for (int i = 0; i < 60; ++i) host_virtual_push_other();
   show_splash();
   EXPECT_EQ(host_virtual_pending(), 10);
+}
+
+// Frees the four pictures so that the next load reads the files again.
+void forget_pictures() {
+  for (SDL_Surface** image :
+       {&splash_image, &menu_background_image, &empty_slot_image, &help_background_image}) {
+    SDL_FreeSurface(*image);
+    *image = nullptr;
+  }
+  current_background = nullptr;
+}
+
+// Loading four small pictures takes milliseconds.
+constexpr int kWatchdogSeconds = 5;
+
+TEST_F(ImagesTest, DamagedPicturesAreTreatedAsMissing) {
+  for (const char* f : {"splash.png", "background.png", "help.png", "thumb.png"})
+    write_bytes(f, hanging_png());
+  forget_pictures();
+  {
+    Watchdog watchdog(kWatchdogSeconds, "loading the damaged pictures");
+    show_splash();
+    load_menu_images();
+    draw_help_background();
+  }
+  EXPECT_EQ(splash_image, nullptr);
+  EXPECT_EQ(menu_background_image, nullptr);
+  EXPECT_EQ(empty_slot_image, nullptr);
+  EXPECT_EQ(help_background_image, nullptr);
+  // As without a splash file: the version text alone.
+  uint16_t grey = screen_color(160, 160, 160);
+  EXPECT_EQ(pixel(0, 0), kSentinel);
+  int grey_pixels = 0;
+  for (int y = 224; y < 234; ++y)
+    for (int x = 180; x < 210; ++x) grey_pixels += pixel(x, y) == grey;
+  EXPECT_GT(grey_pixels, 20);
+}
+
+TEST_F(ImagesTest, PictureSizeLimit) {
+  struct Case {
+    uint32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {{2048, 2, true}, {2, 2048, true}, {2049, 2, false}, {2, 2049, false}};
+  for (const Case& c : cases) {
+    write_bytes("help.png", truecolour_png(c.width, c.height, 0xFF, 0, 0));
+    SDL_Surface* image = load_picture("./help.png");
+    EXPECT_EQ(image != nullptr, c.loads) << c.width << " x " << c.height;
+    if (image) {
+      EXPECT_EQ(static_cast<uint32_t>(image->w), c.width);
+      EXPECT_EQ(static_cast<uint32_t>(image->h), c.height);
+    }
+    SDL_FreeSurface(image);
+  }
 }
 
 TEST_F(ImagesTest, BlankScreenIsBlack) {

@@ -1,0 +1,130 @@
+// The cheat menu's model: its items and their places, the selected item and
+// slot, the texts and colours of every row, the messages, and what each
+// accepted button reading does. The screen loop draws from these, shows
+// the messages and carries out the steps that open other screens.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ButtonState;
+
+struct TextColour {
+  uint8_t r, g, b;
+};
+constexpr TextColour kTextGrey{128, 128, 128};
+constexpr TextColour kTextCyan{0, 255, 255};
+constexpr TextColour kTextYellow{255, 255, 0};
+constexpr TextColour kTextPink{255, 0, 128};
+constexpr TextColour kTextRed{255, 0, 0};
+
+enum CheatMenuItem : int {
+  kCheatItemScanOld = 0,
+  kCheatItemScanNew,
+  kCheatItemPokeValue,
+  kCheatItemAddCheat,
+  kCheatItemSaveRam,
+  kCheatItemEnable,
+  kCheatItemAll,
+  kCheatItemValue,
+  kCheatItemImport,
+  kCheatItemEdit,
+  kCheatItemDelete,
+  kCheatItemLoad,
+  kCheatItemSave,
+  kCheatItemReset,
+  kCheatItemBack,
+};
+constexpr int kCheatMenuItemCount = 15;
+
+struct CheatMenuRow {
+  const char* label;
+  int y;
+};
+constexpr CheatMenuRow kCheatMenuRows[kCheatMenuItemCount] = {
+    {"Scan Old   :", 15}, {"Scan New   :", 25}, {"Poke Value :", 35},  {"Add Cheat  :", 45},
+    {"Save RAM", 55},     {"Enable : ", 75},    {"All    : ", 85},     {"Value  : ", 95},
+    {"Import : ", 105},   {"Edit   : ", 115},   {"Delete : ", 135},    {"Load cheat", 185},
+    {"Save cheat", 195},  {"Reset cheat", 205}, {"Back to Menu", 225},
+};
+constexpr int kCheatLabelX = 50;
+constexpr int kCheatValueX = 130;    // values, match list and slot rows
+constexpr int kCheatMatchRowY = 45;  // the match list's two rows, 10 apart
+constexpr int kCheatSlotRowY = 65;   // the ten slot rows, 10 apart
+constexpr int kCheatRowHeight = 10;
+constexpr int kCheatSlotRowChars = 36;
+
+enum class CheatMessage : uint8_t {
+  none,
+  file_loaded,
+  cant_load,
+  file_saved,
+  cant_save,
+  ram_saved,
+  cheat_empty,
+  cheats_empty,
+  no_address,
+  reset_cheat,
+};
+struct CheatMessageText {
+  const char* text;
+  int x, y;
+  TextColour colour;
+};
+// Drawn over the redrawn menu, presented, then one second of sleep.
+const CheatMessageText& cheat_message_text(CheatMessage message);
+
+enum class CheatMenuAction : uint8_t {
+  none,
+  message,        // show the message
+  reset_cheats,   // show the message, then clear_cheats()
+  import_viewer,  // run the cheat list viewer
+  edit_list,      // edit the cheat list file, then import_list_discard()
+  load_file,      // the file browser for cheat files, then cheat_load_message
+  keyboard_menu,  // the keyboard mapping menu, then leave
+  leave,          // wait for release, blank the screen, return
+  quit,           // end the program
+};
+struct CheatMenuStep {
+  CheatMenuAction action;
+  CheatMessage message;
+};
+
+// A held reading equal to the last accepted one is taken again only after
+// more than 150 ms.
+struct RepeatFilter {
+  uint32_t last_buttons;
+  uint32_t last_time;  // microseconds
+};
+constexpr uint32_t kRepeatMicros = 150000;
+bool repeat_filter_accept(RepeatFilter& filter, const ButtonState& reading);
+
+struct CheatMenuState {
+  int item;  // 0..14
+  int slot;  // 0..9, the slot that Enable, Value and Delete act on
+  RepeatFilter filter;
+};
+// Kept across openings of the menu for the whole run.
+extern CheatMenuState cheat_menu;
+
+// Program-start state of the menu, the RAM search and the import list:
+// "Load cheat" selected, slot 0, no snapshot, search values 3.
+void init_cheat_menu();
+// On every opening, once the buttons are released: the snapshot unless
+// there is one, then the search.
+void cheat_menu_enter();
+// Acts on one accepted reading of held buttons.
+CheatMenuStep cheat_menu_press(uint32_t buttons);
+// The message after the cheat file browser: 1 loaded, -1 failed, 0 none.
+CheatMessage cheat_load_message(int browser_result);
+
+// Value of items 0..2 ("%02X"); empty for the others.
+void cheat_menu_value_text(int item, char* out, size_t size);
+// "[X] 7012-05 comment" or "[ ]     -   Empty", exactly 36 characters; size
+// must be at least 37.
+void cheat_slot_row(int slot, char* out, size_t size);
+TextColour cheat_menu_item_colour(int item);
+TextColour cheat_slot_colour(int slot);
+// START, LTRIGGER and RTRIGGER held together end the program from the
+// cheat menu, its viewer and the text editor.
+bool is_quit_chord(uint32_t buttons);

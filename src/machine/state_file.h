@@ -1,0 +1,69 @@
+// Save-state stream: the whole machine as one 82 068-byte little-endian
+// stream (processor, sound chip, controllers, video chip registers, the 64 KB
+// address space and the 16 KB of VRAM), and its files: ".stz" is the stream
+// through zlib's gzip functions, ".sta" the plain stream.
+#pragma once
+
+#include <cstdint>
+
+#include "machine/memory.h"
+#include "machine/psg.h"
+#include "z80/z80.h"
+
+constexpr int kStateHeaderSize = 148;
+constexpr int kStateMemoryOffset = kStateHeaderSize;
+constexpr int kStateVramOffset = kStateMemoryOffset + kMemorySize;
+constexpr int kStateSize = kStateVramOffset + kVramSize;
+static_assert(kStateSize == 82068, "state stream size");
+
+// Header offsets.
+constexpr int kStateZ80 = 0;
+constexpr int kStatePsg = kStateZ80 + kZ80StateSize;
+constexpr int kStateControllerMode = 100;
+constexpr int kStateController0 = 102;
+constexpr int kStateController1 = 104;
+constexpr int kStatePatternBase = 108;
+constexpr int kStateNameBase = 112;
+constexpr int kStateColourBase = 116;
+constexpr int kStateSpritePatternBase = 120;
+constexpr int kStateSpriteAttrBase = 124;
+constexpr int kStateWriteAddress = 128;
+constexpr int kStateReadAddress = 130;
+constexpr int kStateLatch = 132;
+constexpr int kStateTextColour = 133;
+constexpr int kStateBackdrop = 134;
+constexpr int kStateMode = 135;
+constexpr int kStateLineCounter = 136;
+constexpr int kStateRegs = 137;
+constexpr int kStateStatus = 145;
+static_assert(kStatePsg + kPsgStateSize == kStateControllerMode, "sound chip record ends at 100");
+static_assert(kStateStatus + 1 + 2 == kStateHeaderSize, "two reserved bytes end the header");
+
+// The live machine as a stream; reserved bytes and the sound chip's
+// callback reference are written as 0.
+void state_capture(uint8_t out[kStateSize]);
+// True when every field of the stream is one the machine can run from:
+// screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
+// table the current mode reads inside VRAM, colours 0-15, a usable
+// processor slice, sound values in the chip model's ranges.
+bool state_is_valid(const uint8_t in[kStateSize]);
+// Resets the machine and applies a valid stream (check it first).
+void state_restore(const uint8_t in[kStateSize]);
+
+// Reads exactly one stream from path (gzip when compressed); a shorter or
+// longer file, a damaged compressed stream or a read error gives 1.
+int read_state_stream(const char* path, int compressed, uint8_t out[kStateSize]);
+// Writes the stream to path itself (created or truncated) and flushes it to
+// storage; 1 on any failure, in which case the file may be incomplete.
+int write_state_stream(const char* path, int compressed, const uint8_t in[kStateSize]);
+
+// Loads a state file into the running machine: the whole stream is read and
+// checked first, and only a complete valid one resets the machine and
+// replaces its state. 0 loaded; 1 refused, with the machine untouched.
+int load_state_file(const char* path, int compressed);
+// The live machine into path, through a temporary file renamed over it when
+// complete, so a failed save keeps the old file. 0 on success.
+int save_state_file(const char* path, int compressed);
+// The live machine's stream written to path itself (for callers that
+// commit several files together). 0 on success.
+int write_live_state(const char* path, int compressed);
