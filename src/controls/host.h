@@ -37,7 +37,7 @@ void host_use_sdl();
 void host_use_virtual();
 
 // Virtual backend controls (tests only).
-void host_virtual_reset(uint32_t start_ms = 0);       // empty queue, clock at start_ms
+void host_virtual_reset(uint32_t start_ms = 0);  // empty queue, clock at start_ms
 void host_virtual_set_time(uint32_t ms);
 void host_virtual_advance(uint32_t ms);
 // Every host_ticks() call advances the clock by this much after reading it
@@ -46,8 +46,8 @@ void host_virtual_set_tick_step(uint32_t ms);
 void host_virtual_push_key(uint16_t code, bool down);
 void host_virtual_push_other();
 void host_virtual_push_quit();
-int host_virtual_pending();                 // events still queued
-uint32_t host_virtual_total_delay();        // sum of all delays requested
+int host_virtual_pending();           // events still queued
+uint32_t host_virtual_total_delay();  // sum of all delays requested
 
 // Translation of the display library's key symbols to Linux key codes, used
 // by the SDL backend; 0 for a symbol that stands for no handheld button.

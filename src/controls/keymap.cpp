@@ -25,7 +25,8 @@ bool layer_l = false;
 bool layer_r = false;
 // -1 until a button is first pressed, so a release without a press sends
 // nothing.
-int32_t remembered[kButtonCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+int32_t remembered[kButtonCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                    -1, -1, -1, -1, -1, -1, -1, -1};
 
 constexpr std::string_view kLayerPrefix[kLayerCount] = {"", "L_", "R_"};
 
@@ -123,7 +124,9 @@ void button_event(int index, bool pressed) {
     layer_l = false;
   } else if (c >= 0) {
     if (pressed) {
-      int32_t code = layer_l ? key_map.layer[kLayerL][index] : layer_r ? key_map.layer[kLayerR][index] : c;
+      int32_t code = layer_l   ? key_map.layer[kLayerL][index]
+                     : layer_r ? key_map.layer[kLayerR][index]
+                               : c;
       remembered[index] = code;
       key_event(code, true);
     } else {
@@ -149,7 +152,8 @@ int save_key_map(const char* path) {
   for (int layer = 0; layer < kLayerCount; ++layer)
     for (int b = 0; b < kButtonCount; ++b) {
       std::snprintf(name, sizeof name, "%.*s%.*s", static_cast<int>(kLayerPrefix[layer].size()),
-                    kLayerPrefix[layer].data(), static_cast<int>(kButtonNames[b].size()), kButtonNames[b].data());
+                    kLayerPrefix[layer].data(), static_cast<int>(kButtonNames[b].size()),
+                    kButtonNames[b].data());
       out.line(name, key_map.layer[layer][b]);
     }
   return out.finish();

@@ -54,20 +54,19 @@ constexpr int kKeyCodeCount = 31;
 constexpr int kControllerKeyCount = 21;
 
 constexpr std::array<KeyCodeName, kKeyCodeCount> kKeyCodeNames{{
-    {0, "0"},        {1, "1"},          {2, "2"},          {3, "3"},
-    {4, "4"},        {5, "5"},          {6, "6"},          {7, "7"},
-    {8, "8"},        {9, "9"},          {10, "*"},         {11, "POUND"},
-    {12, "FIRE1"},   {13, "FIRE2"},     {14, "UP"},        {15, "DOWN"},
-    {16, "LEFT"},    {17, "RIGHT"},     {18, "RESET"},     {19, "USER1"},
-    {20, "USER2"},   {21, "C_FPS"},     {22, "C_JOY"},     {23, "C_RENDER"},
-    {24, "C_LOAD"},  {25, "C_SAVE"},    {26, "C_RESET"},   {27, "C_AUTOFIRE"},
-    {28, "C_INCFIRE"}, {29, "C_DECFIRE"}, {30, "C_SCREEN"},
+    {0, "0"},         {1, "1"},        {2, "2"},           {3, "3"},          {4, "4"},
+    {5, "5"},         {6, "6"},        {7, "7"},           {8, "8"},          {9, "9"},
+    {10, "*"},        {11, "POUND"},   {12, "FIRE1"},      {13, "FIRE2"},     {14, "UP"},
+    {15, "DOWN"},     {16, "LEFT"},    {17, "RIGHT"},      {18, "RESET"},     {19, "USER1"},
+    {20, "USER2"},    {21, "C_FPS"},   {22, "C_JOY"},      {23, "C_RENDER"},  {24, "C_LOAD"},
+    {25, "C_SAVE"},   {26, "C_RESET"}, {27, "C_AUTOFIRE"}, {28, "C_INCFIRE"}, {29, "C_DECFIRE"},
+    {30, "C_SCREEN"},
 }};
 
 constexpr std::array<KeyCodeChar, kControllerKeyCount> kKeyCodeChars{{
-    {0, '0'},  {1, '1'},  {2, '2'},  {3, '3'},  {4, '4'},  {5, '5'},  {6, '6'},
-    {7, '7'},  {8, '8'},  {9, '9'},  {10, '*'}, {11, '$'}, {12, -1},  {13, -1},
-    {14, -1},  {15, -1},  {16, -1},  {17, -1},  {18, -1},  {19, -1},  {20, -1},
+    {0, '0'}, {1, '1'}, {2, '2'}, {3, '3'},  {4, '4'},  {5, '5'}, {6, '6'},
+    {7, '7'}, {8, '8'}, {9, '9'}, {10, '*'}, {11, '$'}, {12, -1}, {13, -1},
+    {14, -1}, {15, -1}, {16, -1}, {17, -1},  {18, -1},  {19, -1}, {20, -1},
 }};
 
 // Name of a key code for the keyboard menu; "" outside 0..30.

@@ -73,7 +73,8 @@ bool init_renderer() {
     for (int i = 0; i < 8; ++i) bytes[i] = (p & (0x80 >> i)) ? 0xFF : 0x00;
     std::memcpy(&pixel_mask[p], bytes, 8);
   }
-  if (!frame_buffer) frame_buffer = static_cast<uint8_t*>(std::calloc(kFrameWidth * kFrameHeight, 1));
+  if (!frame_buffer)
+    frame_buffer = static_cast<uint8_t*>(std::calloc(kFrameWidth * kFrameHeight, 1));
   return frame_buffer != nullptr;
 }
 

@@ -24,12 +24,24 @@ constexpr unsigned kAddressMask = 0x3FFF;
 
 void set_bases(int n, uint8_t d, const VdpModeRow& row) {
   switch (n) {
-    case 2: vdp.name_base = static_cast<uint16_t>(((d & row.name_mask) << 10) & kAddressMask); break;
-    case 3: vdp.colour_base = static_cast<uint16_t>(((d & row.colour_mask) << 6) & kAddressMask); break;
-    case 4: vdp.pattern_base = static_cast<uint16_t>(((d & row.pattern_mask) << 11) & kAddressMask); break;
-    case 5: vdp.sprite_attr_base = static_cast<uint16_t>(((d & row.sprite_attr_mask) << 7) & kAddressMask); break;
-    case 6: vdp.sprite_pattern_base = static_cast<uint16_t>(((d & 0x3F) << 11) & kAddressMask); break;
-    default: break;
+    case 2:
+      vdp.name_base = static_cast<uint16_t>(((d & row.name_mask) << 10) & kAddressMask);
+      break;
+    case 3:
+      vdp.colour_base = static_cast<uint16_t>(((d & row.colour_mask) << 6) & kAddressMask);
+      break;
+    case 4:
+      vdp.pattern_base = static_cast<uint16_t>(((d & row.pattern_mask) << 11) & kAddressMask);
+      break;
+    case 5:
+      vdp.sprite_attr_base =
+          static_cast<uint16_t>(((d & row.sprite_attr_mask) << 7) & kAddressMask);
+      break;
+    case 6:
+      vdp.sprite_pattern_base = static_cast<uint16_t>(((d & 0x3F) << 11) & kAddressMask);
+      break;
+    default:
+      break;
   }
 }
 
@@ -37,11 +49,16 @@ void set_bases(int n, uint8_t d, const VdpModeRow& row) {
 // mixed or undefined bits.
 int mode_from_code(int code) {
   switch (code) {
-    case 0x10: return kModeText;
-    case 0x00: return kModeGraphics1;
-    case 0x01: return kModeGraphics2;
-    case 0x08: return kModeMulticolour;
-    default: return -1;
+    case 0x10:
+      return kModeText;
+    case 0x00:
+      return kModeGraphics1;
+    case 0x01:
+      return kModeGraphics2;
+    case 0x08:
+      return kModeMulticolour;
+    default:
+      return -1;
   }
 }
 

@@ -6,21 +6,21 @@
 #include <cstdint>
 
 struct VdpState {
-  uint8_t* vram;              // 16 KB, allocated with the address space
-  uint8_t regs[8];            // last value written (register 6 masked)
-  uint8_t status;             // bit 7 frame, bit 5 collision, bits 0-4 = 31
-  uint8_t latch;              // 1: next control byte is a first byte
-  uint8_t latched_byte;       // first byte of a half-written control word
-  uint16_t read_address;      // 14-bit, data-port reads
-  uint16_t write_address;     // 14-bit, data-port writes
-  uint8_t mode;               // 0 text, 1 Graphics I, 2 Graphics II, 3 multicolour
+  uint8_t* vram;           // 16 KB, allocated with the address space
+  uint8_t regs[8];         // last value written (register 6 masked)
+  uint8_t status;          // bit 7 frame, bit 5 collision, bits 0-4 = 31
+  uint8_t latch;           // 1: next control byte is a first byte
+  uint8_t latched_byte;    // first byte of a half-written control word
+  uint16_t read_address;   // 14-bit, data-port reads
+  uint16_t write_address;  // 14-bit, data-port writes
+  uint8_t mode;            // 0 text, 1 Graphics I, 2 Graphics II, 3 multicolour
   uint16_t name_base;
   uint16_t colour_base;
   uint16_t pattern_base;
   uint16_t sprite_attr_base;
   uint16_t sprite_pattern_base;
-  uint8_t text_colour;        // register 7 high nibble
-  uint8_t backdrop;           // register 7 low nibble
+  uint8_t text_colour;  // register 7 high nibble
+  uint8_t backdrop;     // register 7 low nibble
 };
 
 extern VdpState vdp;

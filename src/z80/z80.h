@@ -11,20 +11,20 @@
 // 52-byte register record. Field offsets are part of the save-state format;
 // use z80_serialise / z80_deserialise, never copy the struct's memory.
 struct Z80State {
-  uint16_t af, bc, de, hl;    // offsets 0, 2, 4, 6 (low register first)
-  uint16_t ix, iy, pc, sp;    // 8, 10, 12, 14
-  uint16_t af2, bc2, de2, hl2;// 16, 18, 20, 22
-  uint8_t iff;                // 24: bit0 IFF1, bit1 IM1, bit2 IM2, bit6 IFF1 at last interrupt, bit7 halted
-  uint8_t i;                  // 25
-  uint8_t r;                  // 26
-  uint8_t reserved27;         // 27: 0
-  int32_t period;             // 28: T-states per slice
-  int32_t budget;             // 32: T-states left in this slice
-  uint32_t reserved36;        // 36: 0
-  uint16_t reserved40;        // 40: 0xFFFF after z80_reset
-  uint8_t reserved42;         // 42: 0, cleared by start-up
-  uint8_t reserved43;         // 43: 0, cleared by start-up
-  uint8_t reserved44[8];      // 44: 0
+  uint16_t af, bc, de, hl;      // offsets 0, 2, 4, 6 (low register first)
+  uint16_t ix, iy, pc, sp;      // 8, 10, 12, 14
+  uint16_t af2, bc2, de2, hl2;  // 16, 18, 20, 22
+  uint8_t iff;  // 24: bit0 IFF1, bit1 IM1, bit2 IM2, bit6 IFF1 at last interrupt, bit7 halted
+  uint8_t i;    // 25
+  uint8_t r;    // 26
+  uint8_t reserved27;     // 27: 0
+  int32_t period;         // 28: T-states per slice
+  int32_t budget;         // 32: T-states left in this slice
+  uint32_t reserved36;    // 36: 0
+  uint16_t reserved40;    // 40: 0xFFFF after z80_reset
+  uint8_t reserved42;     // 42: 0, cleared by start-up
+  uint8_t reserved43;     // 43: 0, cleared by start-up
+  uint8_t reserved44[8];  // 44: 0
 };
 
 constexpr int kZ80StateSize = 52;

@@ -13,8 +13,10 @@ struct CbOp {
 
   static void run() {
     if constexpr (x == 1) {
-      if constexpr (z == 6) bit_test(y, z80_read(z80.hl));
-      else bit_test(y, get8<z, 0>());
+      if constexpr (z == 6)
+        bit_test(y, z80_read(z80.hl));
+      else
+        bit_test(y, get8<z, 0>());
     } else if constexpr (z == 6) {
       const uint16_t a = z80.hl;
       z80_write(a, cb_apply<x, y>(z80_read(a)));

@@ -101,7 +101,7 @@ uint32_t get32(const uint8_t* p) {
 }  // namespace
 
 void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]) {
-  const uint16_t words[12] = {s.af, s.bc, s.de, s.hl, s.ix, s.iy,
+  const uint16_t words[12] = {s.af, s.bc, s.de,  s.hl,  s.ix,  s.iy,
                               s.pc, s.sp, s.af2, s.bc2, s.de2, s.hl2};
   for (int i = 0; i < 12; ++i) put16(out + 2 * i, words[i]);
   out[24] = s.iff;
@@ -118,7 +118,7 @@ void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]) {
 }
 
 void z80_deserialise(const uint8_t in[kZ80StateSize], Z80State& s) {
-  uint16_t* words[12] = {&s.af, &s.bc, &s.de, &s.hl, &s.ix, &s.iy,
+  uint16_t* words[12] = {&s.af, &s.bc, &s.de,  &s.hl,  &s.ix,  &s.iy,
                          &s.pc, &s.sp, &s.af2, &s.bc2, &s.de2, &s.hl2};
   for (int i = 0; i < 12; ++i) *words[i] = get16(in + 2 * i);
   s.iff = in[24];

@@ -11,10 +11,14 @@ namespace {
 
 uint16_t& rp(int which) {
   switch (which) {
-    case 0: return z80.bc;
-    case 1: return z80.de;
-    case 2: return z80.hl;
-    default: return z80.sp;
+    case 0:
+      return z80.bc;
+    case 1:
+      return z80.de;
+    case 2:
+      return z80.hl;
+    default:
+      return z80.sp;
   }
 }
 
@@ -160,8 +164,10 @@ struct EdOp {
       set_F(f);
     } else if constexpr (z == 3) {
       const uint16_t a = fetch16();
-      if constexpr (q == 0) write16(a, rp(p));
-      else rp(p) = read16(a);
+      if constexpr (q == 0)
+        write16(a, rp(p));
+      else
+        rp(p) = read16(a);
     } else if constexpr (OP == 0x44) {
       const uint8_t old = A();
       const uint8_t r = static_cast<uint8_t>(0 - old);
@@ -173,7 +179,9 @@ struct EdOp {
     } else if constexpr (OP == 0x4D) {
       z80.pc = pop();
     } else if constexpr (OP == 0x46 || OP == 0x56 || OP == 0x5E) {
-      z80.iff = static_cast<uint8_t>((z80.iff & ~0x06) | (OP == 0x56 ? 0x02 : OP == 0x5E ? 0x04 : 0));
+      z80.iff = static_cast<uint8_t>((z80.iff & ~0x06) | (OP == 0x56   ? 0x02
+                                                          : OP == 0x5E ? 0x04
+                                                                       : 0));
     } else if constexpr (OP == 0x47) {
       z80.i = A();
     } else if constexpr (OP == 0x4F) {

@@ -78,9 +78,12 @@ inline void set_AF(uint8_t a, uint8_t f) { z80.af = static_cast<uint16_t>((a << 
 // The pair that HL names on a page: M = 0 HL, 1 IX, 2 IY.
 template <int M>
 inline uint16_t& hl_of() {
-  if constexpr (M == 0) return z80.hl;
-  else if constexpr (M == 1) return z80.ix;
-  else return z80.iy;
+  if constexpr (M == 0)
+    return z80.hl;
+  else if constexpr (M == 1)
+    return z80.ix;
+  else
+    return z80.iy;
 }
 
 // 8-bit register by its operand code: B C D E H L - A (6 is memory and is
@@ -88,25 +91,39 @@ inline uint16_t& hl_of() {
 template <int R, int M>
 inline uint8_t get8() {
   static_assert(R != 6, "memory operand");
-  if constexpr (R == 0) return hi(z80.bc);
-  else if constexpr (R == 1) return lo(z80.bc);
-  else if constexpr (R == 2) return hi(z80.de);
-  else if constexpr (R == 3) return lo(z80.de);
-  else if constexpr (R == 4) return hi(hl_of<M>());
-  else if constexpr (R == 5) return lo(hl_of<M>());
-  else return A();
+  if constexpr (R == 0)
+    return hi(z80.bc);
+  else if constexpr (R == 1)
+    return lo(z80.bc);
+  else if constexpr (R == 2)
+    return hi(z80.de);
+  else if constexpr (R == 3)
+    return lo(z80.de);
+  else if constexpr (R == 4)
+    return hi(hl_of<M>());
+  else if constexpr (R == 5)
+    return lo(hl_of<M>());
+  else
+    return A();
 }
 
 template <int R, int M>
 inline void set8(uint8_t v) {
   static_assert(R != 6, "memory operand");
-  if constexpr (R == 0) set_hi(z80.bc, v);
-  else if constexpr (R == 1) set_lo(z80.bc, v);
-  else if constexpr (R == 2) set_hi(z80.de, v);
-  else if constexpr (R == 3) set_lo(z80.de, v);
-  else if constexpr (R == 4) set_hi(hl_of<M>(), v);
-  else if constexpr (R == 5) set_lo(hl_of<M>(), v);
-  else set_A(v);
+  if constexpr (R == 0)
+    set_hi(z80.bc, v);
+  else if constexpr (R == 1)
+    set_lo(z80.bc, v);
+  else if constexpr (R == 2)
+    set_hi(z80.de, v);
+  else if constexpr (R == 3)
+    set_lo(z80.de, v);
+  else if constexpr (R == 4)
+    set_hi(hl_of<M>(), v);
+  else if constexpr (R == 5)
+    set_lo(hl_of<M>(), v);
+  else
+    set_A(v);
 }
 
 // Address of the memory operand: (HL), or (IX+d) with d fetched now.
@@ -124,14 +141,22 @@ inline uint16_t mem_operand() {
 template <int CC>
 inline bool condition() {
   const uint8_t f = F();
-  if constexpr (CC == 0) return !(f & kFlagZ);
-  else if constexpr (CC == 1) return f & kFlagZ;
-  else if constexpr (CC == 2) return !(f & kFlagC);
-  else if constexpr (CC == 3) return f & kFlagC;
-  else if constexpr (CC == 4) return !(f & kFlagPV);
-  else if constexpr (CC == 5) return f & kFlagPV;
-  else if constexpr (CC == 6) return !(f & kFlagS);
-  else return f & kFlagS;
+  if constexpr (CC == 0)
+    return !(f & kFlagZ);
+  else if constexpr (CC == 1)
+    return f & kFlagZ;
+  else if constexpr (CC == 2)
+    return !(f & kFlagC);
+  else if constexpr (CC == 3)
+    return f & kFlagC;
+  else if constexpr (CC == 4)
+    return !(f & kFlagPV);
+  else if constexpr (CC == 5)
+    return f & kFlagPV;
+  else if constexpr (CC == 6)
+    return !(f & kFlagS);
+  else
+    return f & kFlagS;
 }
 
 // ---- flag arithmetic --------------------------------------------------
@@ -144,19 +169,20 @@ inline void alu(uint8_t v) {
     const unsigned c = (Y == 1) ? (F() & kFlagC) : 0;
     const unsigned sum = a + v + c;
     const uint8_t r = static_cast<uint8_t>(sum);
-    const uint8_t f = static_cast<uint8_t>(
-        zs_flags[r] | (sum >> 8) | ((a ^ v ^ r) & kFlagH) |
-        ((((a ^ r) & (v ^ r)) >> 5) & kFlagPV));
+    const uint8_t f = static_cast<uint8_t>(zs_flags[r] | (sum >> 8) | ((a ^ v ^ r) & kFlagH) |
+                                           ((((a ^ r) & (v ^ r)) >> 5) & kFlagPV));
     set_AF(r, f);
   } else if constexpr (Y == 2 || Y == 3 || Y == 7) {
     const unsigned c = (Y == 3) ? (F() & kFlagC) : 0;
     const unsigned diff = a - v - c;
     const uint8_t r = static_cast<uint8_t>(diff);
-    const uint8_t f = static_cast<uint8_t>(
-        kFlagN | zs_flags[r] | ((diff >> 8) & kFlagC) | ((a ^ v ^ r) & kFlagH) |
-        ((((a ^ v) & (a ^ r)) >> 5) & kFlagPV));
-    if constexpr (Y == 7) set_F(f);
-    else set_AF(r, f);
+    const uint8_t f =
+        static_cast<uint8_t>(kFlagN | zs_flags[r] | ((diff >> 8) & kFlagC) |
+                             ((a ^ v ^ r) & kFlagH) | ((((a ^ v) & (a ^ r)) >> 5) & kFlagPV));
+    if constexpr (Y == 7)
+      set_F(f);
+    else
+      set_AF(r, f);
   } else if constexpr (Y == 4) {
     const uint8_t r = static_cast<uint8_t>(a & v);
     set_AF(r, static_cast<uint8_t>(pzs_flags[r] | kFlagH));
@@ -194,14 +220,31 @@ inline uint16_t add16(uint16_t a, uint16_t b) {
 template <int Y>
 inline uint8_t rotate(uint8_t v) {
   unsigned r, c;
-  if constexpr (Y == 0) { c = v >> 7; r = (v << 1) | c; }
-  else if constexpr (Y == 1) { c = v & 1; r = (v >> 1) | (c << 7); }
-  else if constexpr (Y == 2) { c = v >> 7; r = (v << 1) | (F() & kFlagC); }
-  else if constexpr (Y == 3) { c = v & 1; r = (v >> 1) | ((F() & kFlagC) << 7); }
-  else if constexpr (Y == 4) { c = v >> 7; r = v << 1; }
-  else if constexpr (Y == 5) { c = v & 1; r = (v >> 1) | (v & 0x80); }
-  else if constexpr (Y == 6) { c = v >> 7; r = (v << 1) | 1; }
-  else { c = v & 1; r = v >> 1; }
+  if constexpr (Y == 0) {
+    c = v >> 7;
+    r = (v << 1) | c;
+  } else if constexpr (Y == 1) {
+    c = v & 1;
+    r = (v >> 1) | (c << 7);
+  } else if constexpr (Y == 2) {
+    c = v >> 7;
+    r = (v << 1) | (F() & kFlagC);
+  } else if constexpr (Y == 3) {
+    c = v & 1;
+    r = (v >> 1) | ((F() & kFlagC) << 7);
+  } else if constexpr (Y == 4) {
+    c = v >> 7;
+    r = v << 1;
+  } else if constexpr (Y == 5) {
+    c = v & 1;
+    r = (v >> 1) | (v & 0x80);
+  } else if constexpr (Y == 6) {
+    c = v >> 7;
+    r = (v << 1) | 1;
+  } else {
+    c = v & 1;
+    r = v >> 1;
+  }
   const uint8_t res = static_cast<uint8_t>(r);
   set_F(static_cast<uint8_t>(pzs_flags[res] | c));
   return res;
@@ -211,9 +254,12 @@ inline uint8_t rotate(uint8_t v) {
 // (X 0), RES Y (X 2) or SET Y (X 3). BIT (X 1) goes through bit_test.
 template <int X, int Y>
 inline uint8_t cb_apply(uint8_t v) {
-  if constexpr (X == 0) return rotate<Y>(v);
-  else if constexpr (X == 2) return static_cast<uint8_t>(v & ~(1 << Y));
-  else return static_cast<uint8_t>(v | (1 << Y));
+  if constexpr (X == 0)
+    return rotate<Y>(v);
+  else if constexpr (X == 2)
+    return static_cast<uint8_t>(v & ~(1 << Y));
+  else
+    return static_cast<uint8_t>(v | (1 << Y));
 }
 
 inline void bit_test(int b, uint8_t v) {

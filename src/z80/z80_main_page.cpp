@@ -8,11 +8,16 @@ namespace {
 template <unsigned OP>
 struct MainOp {
   static void run() {
-    if constexpr (OP == 0xCB) enter_cb();
-    else if constexpr (OP == 0xDD) enter_ix();
-    else if constexpr (OP == 0xED) enter_ed();
-    else if constexpr (OP == 0xFD) enter_iy();
-    else Op<OP, 0>::run();
+    if constexpr (OP == 0xCB)
+      enter_cb();
+    else if constexpr (OP == 0xDD)
+      enter_ix();
+    else if constexpr (OP == 0xED)
+      enter_ed();
+    else if constexpr (OP == 0xFD)
+      enter_iy();
+    else
+      Op<OP, 0>::run();
   }
 };
 

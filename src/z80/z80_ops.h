@@ -25,10 +25,14 @@ struct Op {
   // rp table: BC DE HL SP; rp2 table: BC DE HL AF.
   static uint16_t& rp(int which) {
     switch (which) {
-      case 0: return z80.bc;
-      case 1: return z80.de;
-      case 2: return hl_of<M>();
-      default: return z80.sp;
+      case 0:
+        return z80.bc;
+      case 1:
+        return z80.de;
+      case 2:
+        return hl_of<M>();
+      default:
+        return z80.sp;
     }
   }
   static uint16_t& rp2(int which) {
@@ -49,8 +53,10 @@ struct Op {
         set8<y, M>(get8<z, M>());
       }
     } else if constexpr (x == 2) {
-      if constexpr (z == 6) alu<y>(z80_read(mem_operand<M>()));
-      else alu<y>(get8<z, M>());
+      if constexpr (z == 6)
+        alu<y>(z80_read(mem_operand<M>()));
+      else
+        alu<y>(get8<z, M>());
     } else if constexpr (x == 0) {
       run_x0();
     } else {
@@ -74,30 +80,46 @@ struct Op {
         z80.af2 = t;
       } else if constexpr (y == 2) {
         set_hi(z80.bc, static_cast<uint8_t>(hi(z80.bc) - 1));
-        if (hi(z80.bc) != 0) relative_jump();
-        else ++z80.pc;
+        if (hi(z80.bc) != 0)
+          relative_jump();
+        else
+          ++z80.pc;
       } else if constexpr (y == 3) {
         const int8_t d = static_cast<int8_t>(fetch());
         z80.pc = static_cast<uint16_t>(z80.pc + d);
       } else {
-        if (condition<y - 4>()) relative_jump();
-        else ++z80.pc;
+        if (condition<y - 4>())
+          relative_jump();
+        else
+          ++z80.pc;
       }
     } else if constexpr (z == 1) {
-      if constexpr (q == 0) rp(p) = fetch16();
-      else hl_of<M>() = add16(hl_of<M>(), rp(p));
+      if constexpr (q == 0)
+        rp(p) = fetch16();
+      else
+        hl_of<M>() = add16(hl_of<M>(), rp(p));
     } else if constexpr (z == 2) {
-      if constexpr (OP == 0x02) z80_write(z80.bc, A());
-      else if constexpr (OP == 0x12) z80_write(z80.de, A());
-      else if constexpr (OP == 0x22) write16(fetch16(), hl_of<M>());
-      else if constexpr (OP == 0x32) z80_write(fetch16(), A());
-      else if constexpr (OP == 0x0A) set_A(z80_read(z80.bc));
-      else if constexpr (OP == 0x1A) set_A(z80_read(z80.de));
-      else if constexpr (OP == 0x2A) hl_of<M>() = read16(fetch16());
-      else set_A(z80_read(fetch16()));
+      if constexpr (OP == 0x02)
+        z80_write(z80.bc, A());
+      else if constexpr (OP == 0x12)
+        z80_write(z80.de, A());
+      else if constexpr (OP == 0x22)
+        write16(fetch16(), hl_of<M>());
+      else if constexpr (OP == 0x32)
+        z80_write(fetch16(), A());
+      else if constexpr (OP == 0x0A)
+        set_A(z80_read(z80.bc));
+      else if constexpr (OP == 0x1A)
+        set_A(z80_read(z80.de));
+      else if constexpr (OP == 0x2A)
+        hl_of<M>() = read16(fetch16());
+      else
+        set_A(z80_read(fetch16()));
     } else if constexpr (z == 3) {
-      if constexpr (q == 0) ++rp(p);
-      else --rp(p);
+      if constexpr (q == 0)
+        ++rp(p);
+      else
+        --rp(p);
     } else if constexpr (z == 4 || z == 5) {
       if constexpr (y == 6) {
         const uint16_t a = mem_operand<M>();
@@ -123,11 +145,13 @@ struct Op {
     const uint8_t a = A();
     const uint8_t f = F();
     if constexpr (y == 0) {
-      set_AF(static_cast<uint8_t>((a << 1) | (a >> 7)), static_cast<uint8_t>((f & 0xEC) | (a >> 7)));
+      set_AF(static_cast<uint8_t>((a << 1) | (a >> 7)),
+             static_cast<uint8_t>((f & 0xEC) | (a >> 7)));
     } else if constexpr (y == 1) {
       set_AF(static_cast<uint8_t>((a >> 1) | (a << 7)), static_cast<uint8_t>((f & 0xEC) | (a & 1)));
     } else if constexpr (y == 2) {
-      set_AF(static_cast<uint8_t>((a << 1) | (f & kFlagC)), static_cast<uint8_t>((f & 0xEC) | (a >> 7)));
+      set_AF(static_cast<uint8_t>((a << 1) | (f & kFlagC)),
+             static_cast<uint8_t>((f & 0xEC) | (a >> 7)));
     } else if constexpr (y == 3) {
       set_AF(static_cast<uint8_t>((a >> 1) | (f << 7)), static_cast<uint8_t>((f & 0xEC) | (a & 1)));
     } else if constexpr (y == 4) {
@@ -149,17 +173,29 @@ struct Op {
         z80.budget -= 6;
       }
     } else if constexpr (z == 1) {
-      if constexpr (q == 0) rp2(p) = pop();
-      else if constexpr (p == 0) z80.pc = pop();
+      if constexpr (q == 0)
+        rp2(p) = pop();
+      else if constexpr (p == 0)
+        z80.pc = pop();
       else if constexpr (p == 1) {
-        uint16_t t = z80.bc; z80.bc = z80.bc2; z80.bc2 = t;
-        t = z80.de; z80.de = z80.de2; z80.de2 = t;
-        t = z80.hl; z80.hl = z80.hl2; z80.hl2 = t;
-      } else if constexpr (p == 2) z80.pc = hl_of<M>();
-      else z80.sp = hl_of<M>();
+        uint16_t t = z80.bc;
+        z80.bc = z80.bc2;
+        z80.bc2 = t;
+        t = z80.de;
+        z80.de = z80.de2;
+        z80.de2 = t;
+        t = z80.hl;
+        z80.hl = z80.hl2;
+        z80.hl2 = t;
+      } else if constexpr (p == 2)
+        z80.pc = hl_of<M>();
+      else
+        z80.sp = hl_of<M>();
     } else if constexpr (z == 2) {
-      if (condition<y>()) z80.pc = fetch16();
-      else z80.pc = static_cast<uint16_t>(z80.pc + 2);
+      if (condition<y>())
+        z80.pc = fetch16();
+      else
+        z80.pc = static_cast<uint16_t>(z80.pc + 2);
     } else if constexpr (z == 3) {
       if constexpr (y == 0) {
         z80.pc = fetch16();

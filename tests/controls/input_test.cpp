@@ -31,10 +31,11 @@ TEST_F(InputTest, TimeStampWrapsIn32Bits) {
 }
 
 TEST_F(InputTest, EveryButtonCodeSetsItsBitAndOthersNothing) {
-  const uint16_t codes[] = {kCodeUp, kCodeRight, kCodeDown, kCodeLeft, kCodeY, kCodeB,
+  const uint16_t codes[] = {kCodeUp, kCodeRight, kCodeDown,   kCodeLeft,  kCodeY, kCodeB,
                             kCodeX,  kCodeA,     kCodeSelect, kCodeStart, kCodeL, kCodeR};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(button_bit_for_key(codes[i]), button_bit(i)) << i;
-  for (uint16_t other : {0, 30, 44, 109, 200, 1000}) EXPECT_EQ(button_bit_for_key(other), 0u) << other;
+  for (uint16_t other : {0, 30, 44, 109, 200, 1000})
+    EXPECT_EQ(button_bit_for_key(other), 0u) << other;
 }
 
 TEST_F(InputTest, ForeignKeyUsesUpTheReading) {
@@ -151,9 +152,16 @@ TEST_F(InputTest, AutofireRateFollowsThePeriod) {
     int frames;
   };
   // Toggle when more than 1,000,000 / (period + 1) microseconds have passed.
-  const Case cases[] = {{0, 63}, {6, 9}, {10, 6}, {19, 4}, {25, 3}, {INT32_MAX, 1},
+  const Case cases[] = {{0, 63},
+                        {6, 9},
+                        {10, 6},
+                        {19, 4},
+                        {25, 3},
+                        {INT32_MAX, 1},
                         // A period below 0 only comes from a file; it counts as 0.
-                        {-1, 63}, {-7, 63}, {INT32_MIN, 63}};
+                        {-1, 63},
+                        {-7, 63},
+                        {INT32_MIN, 63}};
   for (const Case& c : cases) {
     app.settings.auto_fire = 1;
     app.settings.auto_fire_period = c.period;

@@ -51,11 +51,18 @@ TEST_F(KeyMapTest, ControllerKeysOnTheWord) {
     uint16_t pressed;  // word after the press, from 0xFFFF
   };
   const Case cases[] = {
-      {0, 0xFFF0},  {9, 0xFFF9},  {kKeyStar, 0xFFFA}, {kKeyPound, 0xFFFB},
-      {kKeyUser1, 0xFFFC}, {kKeyUser2, 0xFFFD},
-      {kKeyFire1, static_cast<uint16_t>(~kBitFire1)}, {kKeyFire2, static_cast<uint16_t>(~kBitFire2)},
-      {kKeyUp, static_cast<uint16_t>(~kBitUp)},       {kKeyDown, static_cast<uint16_t>(~kBitDown)},
-      {kKeyLeft, static_cast<uint16_t>(~kBitLeft)},   {kKeyRight, static_cast<uint16_t>(~kBitRight)},
+      {0, 0xFFF0},
+      {9, 0xFFF9},
+      {kKeyStar, 0xFFFA},
+      {kKeyPound, 0xFFFB},
+      {kKeyUser1, 0xFFFC},
+      {kKeyUser2, 0xFFFD},
+      {kKeyFire1, static_cast<uint16_t>(~kBitFire1)},
+      {kKeyFire2, static_cast<uint16_t>(~kBitFire2)},
+      {kKeyUp, static_cast<uint16_t>(~kBitUp)},
+      {kKeyDown, static_cast<uint16_t>(~kBitDown)},
+      {kKeyLeft, static_cast<uint16_t>(~kBitLeft)},
+      {kKeyRight, static_cast<uint16_t>(~kBitRight)},
   };
   for (const Case& c : cases) {
     controllers.word[0] = 0xFFFF;

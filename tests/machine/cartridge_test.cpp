@@ -1,9 +1,10 @@
 // BIOS and plain cartridge files: sizes, signatures, what a load leaves in
 // memory, and the steps around a successful load.
+#include "machine/cartridge.h"
+
 #include <string>
 
 #include "file_fixture.h"
-#include "machine/cartridge.h"
 #include "machine_fixture.h"
 
 namespace {
@@ -15,7 +16,9 @@ class CartridgeTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     hook_trace.clear();
-    machine_hooks.set_game = [](const char* path) { hook_trace += std::string("game:") + path + ";"; };
+    machine_hooks.set_game = [](const char* path) {
+      hook_trace += std::string("game:") + path + ";";
+    };
     machine_hooks.load_game_files = [] {
       // The machine is reset before the per-game files are read.
       hook_trace += vdp.regs[1] == 0x10 && line_counter == 0 ? "files;" : "files-before-reset;";

@@ -119,7 +119,8 @@ TEST_F(CollisionTest, TerminatorAndTableEnd) {
   sprite_collision_pass();
   EXPECT_EQ(vdp.status, 0x9F);
   // No terminator, entries 30 and 31 overlapping, the rest spread apart.
-  for (int e = 0; e < 32; ++e) sprite(e, static_cast<uint8_t>(e * 6), static_cast<uint8_t>(e * 8), 0, 15);
+  for (int e = 0; e < 32; ++e)
+    sprite(e, static_cast<uint8_t>(e * 6), static_cast<uint8_t>(e * 8), 0, 15);
   pattern8(0, 0x01);  // one pixel per row: neighbours 8 apart never meet
   sprite_collision_pass();
   EXPECT_EQ(vdp.status, 0x9F);

@@ -2,16 +2,15 @@
 // end, plain image files and small ".zip" archives made with minizip.
 #pragma once
 
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <ftw.h>
-#include <unistd.h>
 
 class TempDir {
  public:
@@ -22,8 +21,10 @@ class TempDir {
   }
   ~TempDir() {
     if (!path_.empty())
-      nftw(path_.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 8,
-           FTW_DEPTH | FTW_PHYS);
+      nftw(
+          path_.c_str(),
+          [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 8,
+          FTW_DEPTH | FTW_PHYS);
   }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
 
@@ -52,7 +53,8 @@ inline std::vector<uint8_t> read_file(const std::string& path) {
 
 // Image of `size` bytes: the two header bytes, then a counting pattern that
 // starts at `seed`.
-inline std::vector<uint8_t> cart_image(size_t size, uint8_t h0 = 0x55, uint8_t h1 = 0xAA, uint8_t seed = 0) {
+inline std::vector<uint8_t> cart_image(size_t size, uint8_t h0 = 0x55, uint8_t h1 = 0xAA,
+                                       uint8_t seed = 0) {
   std::vector<uint8_t> v(size);
   for (size_t i = 0; i < size; ++i) v[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
   if (size > 0) v[0] = h0;
@@ -75,7 +77,8 @@ inline void write_zip(const std::string& path, const std::vector<ZipEntry>& entr
                                   e.stored ? 0 : Z_DEFLATED, e.stored ? 0 : Z_DEFAULT_COMPRESSION),
               ZIP_OK);
     if (!e.data.empty()) {
-      ASSERT_EQ(zipWriteInFileInZip(z, e.data.data(), static_cast<unsigned>(e.data.size())), ZIP_OK);
+      ASSERT_EQ(zipWriteInFileInZip(z, e.data.data(), static_cast<unsigned>(e.data.size())),
+                ZIP_OK);
     }
     ASSERT_EQ(zipCloseFileInZip(z), ZIP_OK);
   }

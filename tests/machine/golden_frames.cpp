@@ -7,6 +7,7 @@
 // rewritten from the run instead; every rewritten picture is then looked at
 // before it is committed. What was checked by eye is noted for each case.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -15,50 +16,60 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "cv_headless_png.h"
 #include "machine/render.h"
 
 namespace {
 
 struct GoldenCase {
-  const char* name;   // expected picture: golden/<name>.png
-  const char* cart;   // <cart>.rom from the cartridge build directory
+  const char* name;  // expected picture: golden/<name>.png
+  const char* cart;  // <cart>.rom from the cartridge build directory
   int frames;
   bool pal;
-  const char* input;  // input script, or nullptr
+  const char* input;    // input script, or nullptr
   const char* checked;  // what the expected picture was checked for by eye
 };
 
 const GoldenCase kCases[] = {
     {"text", "text", 10, false, nullptr,
-     "40 columns of 6-pixel characters, white on dark blue, 16-pixel side borders; ruler reaches column 39; "
-     "all 96 glyphs; ten characters of 0xFF bytes make one unbroken 60-pixel bar (6 of 8 bits shown)"},
+     "40 columns of 6-pixel characters, white on dark blue, 16-pixel side borders; ruler reaches "
+     "column 39; "
+     "all 96 glyphs; ten characters of 0xFF bytes make one unbroken 60-pixel bar (6 of 8 bits "
+     "shown)"},
     {"gfx1", "gfx1", 10, false, nullptr,
-     "256 characters on rows 0-7, each group of 8 in its own colour pair; transparent cells and border in "
+     "256 characters on rows 0-7, each group of 8 in its own colour pair; transparent cells and "
+     "border in "
      "light blue (backdrop)"},
     {"gfx2", "gfx2", 30, false, nullptr,
-     "three thirds with their own patterns: font, inverted font, upside-down font; colour stripes per "
+     "three thirds with their own patterns: font, inverted font, upside-down font; colour stripes "
+     "per "
      "character line, shifted in each third"},
     {"multicolour", "multicolour", 10, false, nullptr,
-     "4x4 blocks in diagonal steps of 16 x 32 pixels through the palette; colour 0 blocks and border grey"},
+     "4x4 blocks in diagonal steps of 16 x 32 pixels through the palette; colour 0 blocks and "
+     "border grey"},
     {"midframe", "midframe", 30, false, nullptr,
-     "backdrop bands blue / red / magenta / green changing mid-frame; @ABCDEFG yellow on green from the "
-     "middle band on; a blank band where the display is off; text mode (40 columns) for the last lines"},
+     "backdrop bands blue / red / magenta / green changing mid-frame; @ABCDEFG yellow on green "
+     "from the "
+     "middle band on; a blank band where the display is off; text mode (40 columns) for the last "
+     "lines"},
     {"sprites", "sprites", 10, false, nullptr,
-     "red in front of blue with STATUS BF (collision); 4 of 5 balls on one line, the leftmost (fifth entry) "
-     "missing; early-clock frames at x -4 (cut) and 68, a frame at 100, one cut at the right edge; T of the "
+     "red in front of blue with STATUS BF (collision); 4 of 5 balls on one line, the leftmost "
+     "(fifth entry) "
+     "missing; early-clock frames at x -4 (cut) and 68, a frame at 100, one cut at the right edge; "
+     "T of the "
      "arrow entering at the top, a full arrow from line 1; nothing below the last label"},
     {"sprites16", "sprites16", 10, false, nullptr,
-     "16x16 quadrant sprite (pattern 5 shown as 4); only the bottom two rows of the top-edge sprite; two "
+     "16x16 quadrant sprite (pattern 5 shown as 4); only the bottom two rows of the top-edge "
+     "sprite; two "
      "bars that do not meet and STATUS 9F; sprites cut at both side edges"},
     {"controller_idle", "controller", 10, false, nullptr, "all four port readings 7F (01111111)"},
     {"controller_keys", "controller", 10, false,
-     "# from frame 3: controller 1 key 5 and joystick fire; controller 2 key # with keypad fire, left\n"
+     "# from frame 3: controller 1 key 5 and joystick fire; controller 2 key # with keypad fire, "
+     "left\n"
      "0 FFFF FFFF\n"
      "3 BFF5 F7BB\n",
-     "keypad FC 73 (code 3, fire released), keypad FF 39 (code 9, fire pressed), joystick FC 3F (fire), "
+     "keypad FC 73 (code 3, fire released), keypad FF 39 (code 9, fire pressed), joystick FC 3F "
+     "(fire), "
      "joystick FF 77 (left)"},
     {"demo_120", "demo", 120, false, nullptr,
      "eight balls, title letters in cycling colours, bars, scrolling message"},
@@ -95,9 +106,9 @@ TEST_P(Golden, FrameMatchesExpectedPicture) {
   const GoldenCase& c = GetParam();
   std::string dir = out_dir();
   std::string actual_png = dir + "/" + c.name + ".png";
-  std::string args = std::string("--bios ") + (c.pal ? CV_BIOS_PAL : CV_DATA_DIR "/coleco.rom") + " --cart " +
-                     CV_CART_DIR + "/" + c.cart + ".rom --frames " + std::to_string(c.frames) + " --png " +
-                     actual_png;
+  std::string args = std::string("--bios ") + (c.pal ? CV_BIOS_PAL : CV_DATA_DIR "/coleco.rom") +
+                     " --cart " + CV_CART_DIR + "/" + c.cart + ".rom --frames " +
+                     std::to_string(c.frames) + " --png " + actual_png;
   if (c.pal) args += " --pal";
   if (c.input) {
     std::string script = dir + "/" + c.name + ".input";
@@ -131,11 +142,14 @@ TEST_P(Golden, FrameMatchesExpectedPicture) {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016" PRIx64, frame_hash(expected.data()));
   EXPECT_EQ(frame_hash(expected.data()), printed)
-      << "frame differs from " << expected_png << " (expected hash " << hex << "); this run's picture is "
-      << actual_png << ". If the change is intended, rewrite with CV_UPDATE_GOLDEN=1 and look at the result.";
+      << "frame differs from " << expected_png << " (expected hash " << hex
+      << "); this run's picture is " << actual_png
+      << ". If the change is intended, rewrite with CV_UPDATE_GOLDEN=1 and look at the result.";
 }
 
 INSTANTIATE_TEST_SUITE_P(Carts, Golden, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GoldenCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -38,20 +38,20 @@ TEST_F(RenderTest, BackdropZeroDrawsIndexZero) {
 }
 
 TEST_F(RenderTest, TextModeColoursAndBorders) {
-  reg(1, 0x50);  // text, display on
-  reg(2, 0x00);  // names at 0
-  reg(4, 0x01);  // patterns at 0x800
-  vdp.vram[0] = 1;  // top-left character: pattern 1
+  reg(1, 0x50);                                // text, display on
+  reg(2, 0x00);                                // names at 0
+  reg(4, 0x01);                                // patterns at 0x800
+  vdp.vram[0] = 1;                             // top-left character: pattern 1
   std::memset(vdp.vram + 0x800 + 8, 0xFF, 8);  // all bits, but only 7-2 show
   reg(7, 0xF4);
   draw_all_lines();
   EXPECT_TRUE(row_is(0, 0, kFrameWidth, 4));
   EXPECT_TRUE(row_is(207, 0, kFrameWidth, 4));
   EXPECT_TRUE(row_is(8, 0, 16, 4));
-  EXPECT_TRUE(row_is(8, 16, 22, 15));   // six pixels of character 0
+  EXPECT_TRUE(row_is(8, 16, 22, 15));  // six pixels of character 0
   EXPECT_TRUE(row_is(8, 22, 256, 4));
   EXPECT_TRUE(row_is(8, 256, 272, 4));  // right border
-  reg(7, 0xF0);  // white on index 0
+  reg(7, 0xF0);                         // white on index 0
   draw_all_lines();
   EXPECT_TRUE(row_is(8, 0, 16, 0));
   EXPECT_TRUE(row_is(8, 16, 22, 15));
@@ -61,7 +61,7 @@ TEST_F(RenderTest, TextModeColoursAndBorders) {
 TEST_F(RenderTest, TextModeShowsBitsSevenToTwo) {
   reg(1, 0x50);
   reg(4, 0x01);
-  vdp.vram[1] = 2;  // second character: pattern 2
+  vdp.vram[1] = 2;              // second character: pattern 2
   vdp.vram[0x800 + 16] = 0x83;  // bit 7 and bits 1, 0
   reg(7, 0xF1);
   vdp_modes[vdp.mode].render_line(0);
@@ -72,10 +72,10 @@ TEST_F(RenderTest, TextModeShowsBitsSevenToTwo) {
 
 TEST_F(RenderTest, GraphicsOnePatternAndColourTables) {
   reg(1, 0x40);
-  reg(2, 0x06);  // names 0x1800
-  reg(3, 0x80);  // colours 0x2000
-  reg(4, 0x00);  // patterns 0
-  reg(7, 0x07);  // backdrop cyan
+  reg(2, 0x06);                       // names 0x1800
+  reg(3, 0x80);                       // colours 0x2000
+  reg(4, 0x00);                       // patterns 0
+  reg(7, 0x07);                       // backdrop cyan
   vdp.vram[0x1800 + 32 * 1 + 3] = 9;  // row 1, column 3: character 9
   vdp.vram[9 * 8 + 2] = 0xA5;         // its line 2
   vdp.vram[0x2000 + 1] = 0x6A;        // characters 8-15: fg 6, bg 10
@@ -99,7 +99,8 @@ TEST_F(RenderTest, GraphicsTwoThirds) {
   for (int third = 0; third < 3; ++third) {
     vdp.vram[0x1800 + third * 256 + 7] = 5;  // column 7 of the third's first row
     vdp.vram[third * 2048 + 5 * 8 + 3] = 0xF0;
-    vdp.vram[0x2000 + third * 2048 + 5 * 8 + 3] = static_cast<uint8_t>(((third + 2) << 4) | (third + 8));
+    vdp.vram[0x2000 + third * 2048 + 5 * 8 + 3] =
+        static_cast<uint8_t>(((third + 2) << 4) | (third + 8));
   }
   draw_all_lines();
   for (int third = 0; third < 3; ++third) {

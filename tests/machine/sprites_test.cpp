@@ -79,7 +79,8 @@ TEST_F(SpritesTest, VerticalPlacement) {
 TEST_F(SpritesTest, PatternRowsFromTheTopEdge) {
   reg(1, 0x42);
   // Pattern 4 (16x16 from number 7 AND 0xFC): row r has r+1 set bits on the left.
-  for (int r = 0; r < 16; ++r) vdp.vram[kPatterns + 4 * 8 + r] = static_cast<uint8_t>(0xFF00 >> ((r & 7) + 1));
+  for (int r = 0; r < 16; ++r)
+    vdp.vram[kPatterns + 4 * 8 + r] = static_cast<uint8_t>(0xFF00 >> ((r & 7) + 1));
   sprite(0, 0xF1, 40, 7, 12);
   end_table(1);
   draw_all_lines();

@@ -91,15 +91,13 @@ struct ModeCase {
 
 TEST_F(VdpTest, ModeSelection) {
   const ModeCase cases[] = {
-      {0x00, 0x00, kModeGraphics1},
-      {0x02, 0x00, kModeGraphics2},
+      {0x00, 0x00, kModeGraphics1},   {0x02, 0x00, kModeGraphics2},
       {0x02, 0xE0, kModeGraphics2},  // display and interrupt enabled, Graphics II
-      {0x00, 0x08, kModeMulticolour},
-      {0x00, 0x10, kModeText},
-      {0x00, 0x18, kModeText},  // M1 and M2 together: mode stays
-      {0x04, 0x00, kModeText},  // register 0 bit 2: undefined, mode stays
-      {0x08, 0x00, kModeText},  // register 0 bit 3
-      {0x02, 0x10, kModeText},  // M1 and M3: mixed
+      {0x00, 0x08, kModeMulticolour}, {0x00, 0x10, kModeText},
+      {0x00, 0x18, kModeText},       // M1 and M2 together: mode stays
+      {0x04, 0x00, kModeText},       // register 0 bit 2: undefined, mode stays
+      {0x08, 0x00, kModeText},       // register 0 bit 3
+      {0x02, 0x10, kModeText},       // M1 and M3: mixed
       {0x01, 0x00, kModeGraphics1},  // bit 0 has no effect
   };
   for (const auto& c : cases) {
@@ -121,11 +119,16 @@ struct BaseCase {
 
 uint16_t base_of(int reg) {
   switch (reg) {
-    case 2: return vdp.name_base;
-    case 3: return vdp.colour_base;
-    case 4: return vdp.pattern_base;
-    case 5: return vdp.sprite_attr_base;
-    default: return vdp.sprite_pattern_base;
+    case 2:
+      return vdp.name_base;
+    case 3:
+      return vdp.colour_base;
+    case 4:
+      return vdp.pattern_base;
+    case 5:
+      return vdp.sprite_attr_base;
+    default:
+      return vdp.sprite_pattern_base;
   }
 }
 
@@ -162,8 +165,8 @@ TEST_F(VdpTest, BaseRegistersThroughModeMasks) {
     reg(0, c.mode_r0);
     reg(1, c.mode_r1);
     reg(c.reg, c.value);
-    EXPECT_EQ(base_of(c.reg), c.expect) << "mode " << int(vdp.mode) << " reg " << c.reg << " value " << std::hex
-                                        << int(c.value);
+    EXPECT_EQ(base_of(c.reg), c.expect)
+        << "mode " << int(vdp.mode) << " reg " << c.reg << " value " << std::hex << int(c.value);
   }
 }
 
@@ -201,8 +204,8 @@ TEST_F(VdpTest, RegisterSixStoredMaskedAndSevenSplit) {
 }
 
 TEST_F(VdpTest, StatusReadClearsFlagsAndSecondReadShowsIt) {
-  reg(1, 0x00);         // Graphics I
-  vdp.vram[0] = 0xD0;   // no sprites
+  reg(1, 0x00);        // Graphics I
+  vdp.vram[0] = 0xD0;  // no sprites
   run_frame();
   EXPECT_EQ(z80_in(0xBF), 0x9F);
   EXPECT_EQ(z80_in(0xBF), 0x1F);

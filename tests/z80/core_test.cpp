@@ -92,7 +92,8 @@ TEST(Slices, RecordRewrittenInCallbackIsFollowed) {
 // An index-prefixed jump to itself still uses up the budget, so the machine
 // gets control back every slice.
 TEST(Slices, PrefixedJumpToItselfEndsSlices) {
-  const std::vector<uint8_t> loops[] = {{0xDD, 0xC3, 0x00, 0x10}, {0xFD, 0x18, 0xFD}, {0xDD, 0x10, 0xFD}};
+  const std::vector<uint8_t> loops[] = {
+      {0xDD, 0xC3, 0x00, 0x10}, {0xFD, 0x18, 0xFD}, {0xDD, 0x10, 0xFD}};
   for (const auto& code : loops) {
     flat_reset();
     z80.period = 100;
@@ -133,7 +134,7 @@ struct IrqCase {
   uint8_t iff;
   uint8_t i;
   uint16_t request;
-  int pc_after;        // -1: not accepted
+  int pc_after;  // -1: not accepted
   uint8_t iff_after;
 };
 

@@ -19,13 +19,30 @@ const InstrCase kEdCases[] = {
     {"RLD", {0xED, 0x6F}, "A=12 HL=4000 (4000)=34 F=00", "A=13 (4000)=42 F=00", 18},
     {"RRD", {0xED, 0x67}, "A=12 HL=4000 (4000)=34 F=00", "A=14 (4000)=23 F=04", 18},
     {"RRD keeps C", {0xED, 0x67}, "A=00 HL=4000 (4000)=00 F=01", "A=00 F=45", 18},
-    {"LDI last", {0xED, 0xA0}, "HL=4000 DE=5000 BC=0001 (4000)=77 F=FF", "(5000)=77 HL=4001 DE=5001 BC=0000 F=E9", 16},
+    {"LDI last",
+     {0xED, 0xA0},
+     "HL=4000 DE=5000 BC=0001 (4000)=77 F=FF",
+     "(5000)=77 HL=4001 DE=5001 BC=0000 F=E9",
+     16},
     {"LDI more", {0xED, 0xA0}, "HL=4000 DE=5000 BC=0002 F=00", "BC=0001 F=04", 16},
-    {"LDD", {0xED, 0xA8}, "HL=4000 DE=5000 BC=0002 (4000)=77", "(5000)=77 HL=3FFF DE=4FFF BC=0001", 16},
+    {"LDD",
+     {0xED, 0xA8},
+     "HL=4000 DE=5000 BC=0002 (4000)=77",
+     "(5000)=77 HL=3FFF DE=4FFF BC=0001",
+     16},
     {"CPI match", {0xED, 0xA1}, "A=42 HL=4000 BC=0002 (4000)=42 F=01", "HL=4001 BC=0001 F=47", 16},
-    {"CPD last, no match", {0xED, 0xA9}, "A=10 HL=4000 BC=0001 (4000)=01 F=00", "HL=3FFF BC=0000 F=12", 16},
+    {"CPD last, no match",
+     {0xED, 0xA9},
+     "A=10 HL=4000 BC=0001 (4000)=01 F=00",
+     "HL=3FFF BC=0000 F=12",
+     16},
     {"CPI half borrow", {0xED, 0xA1}, "A=10 HL=4000 BC=0003 (4000)=01 F=00", "F=16", 16},
-    {"RETN restores IFF1", {0xED, 0x45}, "SP=4000 (4000)=34 (4001)=12 IFF=40", "IFF=41 SP=4002", 14, 0x1234},
+    {"RETN restores IFF1",
+     {0xED, 0x45},
+     "SP=4000 (4000)=34 (4001)=12 IFF=40",
+     "IFF=41 SP=4002",
+     14,
+     0x1234},
     {"RETN clears IFF1", {0xED, 0x45}, "SP=4000 IFF=03", "IFF=02", 14, 0x0000},
     {"RETI", {0xED, 0x4D}, "SP=4000 (4000)=34 (4001)=12 IFF=40", "IFF=40 SP=4002", 14, 0x1234},
     {"IM 1", {0xED, 0x56}, "IFF=C5", "IFF=C3", 8},
@@ -62,8 +79,8 @@ TEST(EdPage, EdEdThenNeg) {
 TEST(EdPage, UndefinedEncodingsDoNothing) {
   std::vector<int> ops;
   for (int op = 0x00; op <= 0x3F; ++op) ops.push_back(op);
-  for (int op : {0x4C, 0x54, 0x5C, 0x64, 0x6C, 0x74, 0x7C, 0x55, 0x5D, 0x65, 0x6D, 0x75, 0x7D,
-                 0x4E, 0x66, 0x6E, 0x76, 0x7E, 0x71, 0x77, 0x7F})
+  for (int op : {0x4C, 0x54, 0x5C, 0x64, 0x6C, 0x74, 0x7C, 0x55, 0x5D, 0x65, 0x6D,
+                 0x75, 0x7D, 0x4E, 0x66, 0x6E, 0x76, 0x7E, 0x71, 0x77, 0x7F})
     ops.push_back(op);
   for (int op = 0x80; op <= 0xFF; ++op) {
     const bool block = op >= 0xA0 && op < 0xC0 && (op & 7) <= 3;
@@ -158,12 +175,14 @@ const BlockCase kBlockCases[] = {
      "HL=4003 DE=5003 BC=0061 (5002)=3 (5003)=0 F=05 BUDGET=FFFFFFF3", 63, true},
     {"LDDR 3", 0xB8, "HL=4002 DE=5002 BC=0003 (4000)=1 (4001)=2 (4002)=3 F=00", 1000,
      "HL=3FFF DE=4FFF BC=0000 (5000)=1 (5001)=2 (5002)=3 F=00", 58, false},
-    {"LDDR suspends", 0xB8, "HL=4002 DE=5002 BC=0064 F=00", 50, "HL=3FFF DE=4FFF BC=0061 F=04", 63, true},
+    {"LDDR suspends", 0xB8, "HL=4002 DE=5002 BC=0064 F=00", 50, "HL=3FFF DE=4FFF BC=0061 F=04", 63,
+     true},
     {"CPIR match", 0xB1, "A=33 HL=4000 BC=0005 (4000)=11 (4001)=22 (4002)=33 F=00", 1000,
      "HL=4003 BC=0002 F=46", 58, false},
     {"CPIR no match", 0xB1, "A=FF HL=4000 BC=0005 F=01", 1000, "HL=4005 BC=0000 F=83", 100, false},
     {"CPDR suspends", 0xB9, "A=FF HL=4000 BC=0064 F=00", 50, "HL=3FFD BC=0061 F=86", 63, true},
-    {"INIR 2", 0xB2, "BC=0220 HL=4000 F=01", 1000, "BC=0020 HL=4002 (4000)=5A (4001)=5A F=42", 37, false},
+    {"INIR 2", 0xB2, "BC=0220 HL=4000 F=01", 1000, "BC=0020 HL=4002 (4000)=5A (4001)=5A F=42", 37,
+     false},
     {"INDR suspends", 0xBA, "BC=1020 HL=4000 F=00", 30, "BC=0E20 HL=3FFE F=02", 42, true},
     {"OTIR 3", 0xB3, "BC=0320 HL=4000 F=FF", 1000, "BC=0020 HL=4003 F=42", 58, false},
     {"OTDR 2", 0xBB, "BC=0220 HL=4001 F=00", 1000, "BC=0020 HL=3FFF F=42", 37, false},
@@ -210,7 +229,8 @@ TEST(EdPage, LdirAcrossSlices) {
   z80.budget = 228;
   flat.stop_after = 40;
   z80_run();
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(flat.memory[0x6000 + i], static_cast<uint8_t>(i * 7)) << i;
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(flat.memory[0x6000 + i], static_cast<uint8_t>(i * 7)) << i;
   EXPECT_EQ(z80.bc, 0);
   // 228 = 10 * 21 + 18: each slice runs 11 iterations and ends at -3.
   // 300 iterations make 27 full slices and 3 more in the 28th, which goes

@@ -80,11 +80,13 @@ inline int flat_step() {
 // ---- register settings written as text: "A=7F B=01 (4000)=81 IFF=01" ----
 
 inline uint16_t* flat_pair(const std::string& name) {
-  static const struct { const char* n; uint16_t Z80State::*f; } pairs[] = {
-      {"AF", &Z80State::af}, {"BC", &Z80State::bc}, {"DE", &Z80State::de},
-      {"HL", &Z80State::hl}, {"IX", &Z80State::ix}, {"IY", &Z80State::iy},
-      {"PC", &Z80State::pc}, {"SP", &Z80State::sp}, {"AF'", &Z80State::af2},
-      {"BC'", &Z80State::bc2}, {"DE'", &Z80State::de2}, {"HL'", &Z80State::hl2}};
+  static const struct {
+    const char* n;
+    uint16_t Z80State::*f;
+  } pairs[] = {{"AF", &Z80State::af},   {"BC", &Z80State::bc},   {"DE", &Z80State::de},
+               {"HL", &Z80State::hl},   {"IX", &Z80State::ix},   {"IY", &Z80State::iy},
+               {"PC", &Z80State::pc},   {"SP", &Z80State::sp},   {"AF'", &Z80State::af2},
+               {"BC'", &Z80State::bc2}, {"DE'", &Z80State::de2}, {"HL'", &Z80State::hl2}};
   for (const auto& p : pairs)
     if (name == p.n) return &(z80.*p.f);
   return nullptr;
@@ -97,26 +99,37 @@ struct FlatByte {
   uint8_t* single = nullptr;
   uint8_t get() const { return single ? *single : static_cast<uint8_t>(high ? *pair >> 8 : *pair); }
   void set(uint8_t v) const {
-    if (single) *single = v;
-    else if (high) *pair = static_cast<uint16_t>((*pair & 0xFF) | (v << 8));
-    else *pair = static_cast<uint16_t>((*pair & 0xFF00) | v);
+    if (single)
+      *single = v;
+    else if (high)
+      *pair = static_cast<uint16_t>((*pair & 0xFF) | (v << 8));
+    else
+      *pair = static_cast<uint16_t>((*pair & 0xFF00) | v);
   }
 };
 
 inline bool flat_byte(const std::string& name, FlatByte& out) {
-  static const struct { const char* n; const char* pair; bool high; } halves[] = {
-      {"A", "AF", true}, {"F", "AF", false}, {"B", "BC", true}, {"C", "BC", false},
-      {"D", "DE", true}, {"E", "DE", false}, {"H", "HL", true}, {"L", "HL", false},
-      {"IXH", "IX", true}, {"IXL", "IX", false}, {"IYH", "IY", true}, {"IYL", "IY", false}};
+  static const struct {
+    const char* n;
+    const char* pair;
+    bool high;
+  } halves[] = {{"A", "AF", true},    {"F", "AF", false},  {"B", "BC", true},
+                {"C", "BC", false},   {"D", "DE", true},   {"E", "DE", false},
+                {"H", "HL", true},    {"L", "HL", false},  {"IXH", "IX", true},
+                {"IXL", "IX", false}, {"IYH", "IY", true}, {"IYL", "IY", false}};
   for (const auto& h : halves)
     if (name == h.n) {
       out = FlatByte{flat_pair(h.pair), h.high, nullptr};
       return true;
     }
-  if (name == "I") out = FlatByte{nullptr, false, &z80.i};
-  else if (name == "R") out = FlatByte{nullptr, false, &z80.r};
-  else if (name == "IFF") out = FlatByte{nullptr, false, &z80.iff};
-  else return false;
+  if (name == "I")
+    out = FlatByte{nullptr, false, &z80.i};
+  else if (name == "R")
+    out = FlatByte{nullptr, false, &z80.r};
+  else if (name == "IFF")
+    out = FlatByte{nullptr, false, &z80.iff};
+  else
+    return false;
   return true;
 }
 
@@ -132,17 +145,25 @@ inline void flat_regs(const char* text, bool set, const std::string& context) {
     const unsigned long v = std::strtoul(eq + 1, nullptr, 16);
     if (name[0] == '(') {
       const uint16_t a = static_cast<uint16_t>(std::strtoul(name.c_str() + 1, nullptr, 16));
-      if (set) flat.memory[a] = static_cast<uint8_t>(v);
-      else EXPECT_EQ(flat.memory[a], v) << context << ": memory " << name;
+      if (set)
+        flat.memory[a] = static_cast<uint8_t>(v);
+      else
+        EXPECT_EQ(flat.memory[a], v) << context << ": memory " << name;
     } else if (uint16_t* p = flat_pair(name)) {
-      if (set) *p = static_cast<uint16_t>(v);
-      else EXPECT_EQ(*p, v) << context << ": " << name;
+      if (set)
+        *p = static_cast<uint16_t>(v);
+      else
+        EXPECT_EQ(*p, v) << context << ": " << name;
     } else if (FlatByte b; flat_byte(name, b)) {
-      if (set) b.set(static_cast<uint8_t>(v));
-      else EXPECT_EQ(b.get(), v) << context << ": " << name;
+      if (set)
+        b.set(static_cast<uint8_t>(v));
+      else
+        EXPECT_EQ(b.get(), v) << context << ": " << name;
     } else if (name == "BUDGET") {
-      if (set) z80.budget = static_cast<int32_t>(v);
-      else EXPECT_EQ(z80.budget, static_cast<int32_t>(v)) << context << ": budget";
+      if (set)
+        z80.budget = static_cast<int32_t>(v);
+      else
+        EXPECT_EQ(z80.budget, static_cast<int32_t>(v)) << context << ": budget";
     } else {
       ADD_FAILURE() << context << ": unknown register " << name;
     }

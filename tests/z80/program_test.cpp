@@ -8,7 +8,9 @@
 
 namespace {
 
-uint16_t word_at(uint16_t a) { return static_cast<uint16_t>(flat.memory[a] | (flat.memory[a + 1] << 8)); }
+uint16_t word_at(uint16_t a) {
+  return static_cast<uint16_t>(flat.memory[a] | (flat.memory[a + 1] << 8));
+}
 
 TEST(Program, WorkloadMatchesHost) {
   const auto code = workload::load(Z80_PROGRAM_DIR "/workload.bin");
@@ -25,7 +27,10 @@ TEST(Program, WorkloadMatchesHost) {
     if (flat.memory[workload::kDone]) flat.stop_after = 0;
   };
   z80_run();
-  ASSERT_EQ(flat.memory[workload::kDone], 1) << "program did not finish, PC " << std::hex << z80.pc << " rounds " << word_at(workload::kRounds) << " irq " << int(flat.memory[workload::kIrqCount]) << " sp " << z80.sp << " iff " << int(z80.iff);
+  ASSERT_EQ(flat.memory[workload::kDone], 1)
+      << "program did not finish, PC " << std::hex << z80.pc << " rounds "
+      << word_at(workload::kRounds) << " irq " << int(flat.memory[workload::kIrqCount]) << " sp "
+      << z80.sp << " iff " << int(z80.iff);
 
   const auto block = workload::block();
   for (int i = 0; i < 256; ++i) ASSERT_EQ(flat.memory[workload::kBlock + i], block[i]) << i;

@@ -78,11 +78,10 @@ void BM_Workload(benchmark::State& state) {
     run_slices(slices);
     benchmark::DoNotOptimize(z80.pc);
   }
-  state.counters["emulated_MHz"] =
-      benchmark::Counter(static_cast<double>(slices) * kPeriod / 1e6,
-                         benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["Z80_instr/s"] = benchmark::Counter(
-      static_cast<double>(instructions), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["emulated_MHz"] = benchmark::Counter(
+      static_cast<double>(slices) * kPeriod / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["Z80_instr/s"] = benchmark::Counter(static_cast<double>(instructions),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Workload)->Unit(benchmark::kMillisecond);
 
