@@ -20,6 +20,7 @@
 #include "machine/render.h"
 #include "machine/scanline.h"
 #include "machine/vdp.h"
+#include "ui/current_game.h"
 #include "z80/z80.h"
 
 namespace {
