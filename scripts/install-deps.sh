@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   z80asm
   xvfb xdotool x11-utils xauth
+  clang-format python3
   # The handheld's architecture: cross compiler and user-mode emulator.
   g++-mipsel-linux-gnu qemu-user-static
 )

@@ -27,14 +27,14 @@ target_link_libraries(cv_headless_png PUBLIC cv_machine PNG::PNG)
 #                        per frame (Graphics I lines about 150 000, sprites
 #                        about 55 000, the rest the processor and its bus).
 add_custom_target(bench_headless
-  COMMAND cv-headless --bios ${CV_DATA_DIR}/coleco.rom --cart ${CV_DATA_DIR}/default.rom --frames 20000
-  DEPENDS cv-headless cv_bios cv_default_rom
+  COMMAND cv-headless --bios ${CV_DATA_DIR}/coleco.rom --cart ${CMAKE_BINARY_DIR}/assets/carts/demo.rom --frames 20000
+  DEPENDS cv-headless cv_bios cv_cart_demo
   USES_TERMINAL)
 find_program(VALGRIND valgrind)
 if(VALGRIND)
   add_custom_target(bench_headless_callgrind
-    COMMAND sh -c "${VALGRIND} --tool=callgrind --callgrind-out-file=${CMAKE_BINARY_DIR}/headless.callgrind $<TARGET_FILE:cv-headless> --bios ${CV_DATA_DIR}/coleco.rom --cart ${CV_DATA_DIR}/default.rom --frames 2000 2>&1 | sed -n 's/.*Collected : \\([0-9]*\\).*/\\1/p' | awk '{ printf \"instructions per frame: %d\\n\", $1 / 2000 }'"
-    DEPENDS cv-headless cv_bios cv_default_rom
+    COMMAND sh -c "${VALGRIND} --tool=callgrind --callgrind-out-file=${CMAKE_BINARY_DIR}/headless.callgrind $<TARGET_FILE:cv-headless> --bios ${CV_DATA_DIR}/coleco.rom --cart ${CMAKE_BINARY_DIR}/assets/carts/demo.rom --frames 2000 2>&1 | sed -n 's/.*Collected : \\([0-9]*\\).*/\\1/p' | awk '{ printf \"instructions per frame: %d\\n\", $1 / 2000 }'"
+    DEPENDS cv-headless cv_bios cv_cart_demo
     USES_TERMINAL
     VERBATIM)
 endif()

@@ -15,13 +15,13 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "controls/front_end.h"
 #include "controls/host.h"
 #include "controls/keypad.h"
 #include "machine/render.h"
 #include "ui/draw.h"
 #include "ui/font.h"
 #include "ui/screen.h"
-#include "ui/screenshot.h"
 #include "ui/surface_access.h"
 
 std::array<uint16_t, 16> screen_palette{};
@@ -105,6 +105,8 @@ void pace_and_count() {
 
 }  // namespace
 
+void request_screenshot() { screenshot_countdown = kScreenshotDelayFrames; }
+
 void make_screen_palette() {
   for (int i = 0; i < 16; ++i)
     screen_palette[i] = screen_color(tms_palette[i].r, tms_palette[i].g, tms_palette[i].b);
@@ -162,7 +164,7 @@ void present_frame() {
     present_screen();
     if (screenshot_countdown != 0) {
       screenshot_countdown -= 1;
-      if (screenshot_countdown == 0) take_screenshot();
+      if (screenshot_countdown == 0) front_end_take_screenshot();
     }
   }
   pace_and_count();

@@ -21,6 +21,10 @@ struct PresentState {
 };
 extern PresentState present_state;
 
+constexpr int kScreenshotDelayFrames = 10;
+// Asks for a screenshot kScreenshotDelayFrames drawn frames from now, so a
+// menu that asked for it has closed by then.
+void request_screenshot();
 // Builds screen_palette from the video chip's colours (after the screen
 // surface exists).
 void make_screen_palette();

@@ -17,9 +17,12 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/crash_guard.h"
 #include "app/present.h"
+#include "app/splash.h"
 #include "controls/buttons.h"
 #include "controls/device.h"
+#include "controls/front_end.h"
 #include "controls/game_files.h"
 #include "controls/host.h"
 #include "controls/keypad.h"
@@ -34,7 +37,9 @@
 #include "ui/draw.h"
 #include "ui/font.h"
 #include "ui/images.h"
+#include "ui/main_menu.h"
 #include "ui/screen.h"
+#include "ui/screenshot.h"
 #include "ui/window.h"
 #include "z80/z80.h"
 
@@ -77,16 +82,26 @@ bool setup_keypad_skin() {
 int init_display() {
   // The framebuffer console driver wants a mouse unless told there is none.
   setenv("SDL_NOMOUSE", "1", 0);
-  // No parachute: SDL's own fatal-signal handler shuts the library down from
-  // inside the signal and can hang there (joining the audio thread), so a
-  // crash would freeze the device instead of ending the process.
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_NOPARACHUTE) < 0) {
+  // On a desktop, no parachute: SDL's own fatal-signal handler shuts the
+  // library down from inside the signal and can hang there (joining the
+  // audio thread), and a desktop needs nothing restored. On the handheld it
+  // is what gives the console back after a crash, so it stays, behind the
+  // crash guard's alarm.
+#ifdef CV_HANDHELD
+  constexpr Uint32 kParachute = 0;
+#else
+  constexpr Uint32 kParachute = SDL_INIT_NOPARACHUTE;
+#endif
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | kParachute) < 0) {
     report("cannot open the display", SDL_GetError());
     return 0;
   }
+#ifdef CV_HANDHELD
+  install_crash_guard();
+#endif
   // Sound is optional: without an audio device the program runs silent
   // (open_audio reports it).
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  start_audio_subsystem();
   SDL_JoystickEventState(SDL_ENABLE);
   SDL_JoystickOpen(0);
   select_font_6x10();
@@ -115,10 +130,22 @@ int init_display() {
     report("cannot create the preview surface", SDL_GetError());
     return 0;
   }
-  open_audio();
+  open_audio(app.settings.snd_enable);
   host_delay(1000);
   audio_pause();
   return 1;
+}
+
+void install_hooks() {
+  machine_hooks.frame_input = poll_frame_input;
+  machine_hooks.frame_present = present_frame;
+  machine_hooks.set_game = set_current_game;
+  machine_hooks.load_game_files = load_game_files;
+  front_end.main_menu = run_main_menu;
+  front_end.quick_load = load_selected_slot;
+  front_end.quick_save = save_selected_slot;
+  front_end.request_screenshot = request_screenshot;
+  front_end.take_screenshot = take_screenshot;
 }
 
 int start_machine() {
@@ -146,10 +173,7 @@ int start_machine() {
   load_startup_game_files();
   apply_clock(app.settings.cpu_clock);
 
-  machine_hooks.frame_input = poll_frame_input;
-  machine_hooks.frame_present = present_frame;
-  machine_hooks.set_game = set_current_game;
-  machine_hooks.load_game_files = load_game_files;
+  install_hooks();
   machine_reset();
   blank_screen();
   z80_run();
@@ -181,16 +205,4 @@ int run_emulator() {
     return 1;
   }
   return 0;
-}
-
-void quit_program(int status) {
-  close_audio();
-  SDL_Quit();
-  std::exit(status);
-}
-
-void exit_cleanup() {
-  std::fclose(stdout);
-  std::fclose(stderr);
-  close_device();
 }

@@ -3,6 +3,12 @@
 // the ways out.
 #pragma once
 
+#include "app/shutdown.h"
+
+// Fills in the tables through which the core and the controls call up into
+// the program around them (frame input and presentation, the current game,
+// the main menu, the save slots, the screenshot).
+void install_hooks();
 // The main sequence; 0 after a run, 1 when start-up failed (a line on
 // standard error names what is missing).
 int run_emulator();
@@ -13,9 +19,3 @@ int init_display();
 // game's files, clock, reset, then the processor's run. 1 after the run
 // loop ended, 0 when start-up failed (reported on standard error).
 int start_machine();
-// Closes the audio device, shuts the display library down and ends the
-// process with status (the at-exit handler then runs).
-[[noreturn]] void quit_program(int status);
-// At-exit handler: closes the standard streams, then the device layer
-// (clock back to 336 MHz, registers released, streams flushed, sync).
-void exit_cleanup();

@@ -6,11 +6,11 @@
 #include "app/app_state.h"
 #include "controls/cheats.h"
 #include "controls/commands.h"
+#include "controls/front_end.h"
 #include "controls/host.h"
 #include "controls/keymap.h"
 #include "controls/keypad.h"
 #include "machine/memory.h"
-#include "ui/main_menu.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ int poll_frame_input() {
     clear_edges();
     frame.menu_request = false;
     read_buttons(frame.previous);
-    run_main_menu();
+    open_main_menu();
     controllers.word[0] = 0xFFFF;
     controllers.word[1] = 0xFFFF;
     clear_edges();

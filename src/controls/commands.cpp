@@ -3,13 +3,11 @@
 #include "controls/commands.h"
 
 #include "app/app_state.h"
-#include "app/present.h"
 #include "controls/buttons.h"
+#include "controls/front_end.h"
 #include "controls/keymap.h"
 #include "machine/memory.h"
 #include "ui/draw.h"
-#include "ui/main_menu.h"
-#include "ui/save_slots.h"
 
 namespace {
 
@@ -30,11 +28,10 @@ void carry_out(int32_t code) {
       s.render_mode = s.render_mode < 1 ? s.render_mode + 1 : 0;
       break;
     case kCommandLoad:
-      if (selected_slot >= 0 && selected_slot < kSlotCount && app.slots[selected_slot].exists)
-        load_slot(selected_slot);
+      front_end_quick_load();
       break;
     case kCommandSave:
-      save_state(selected_slot);
+      front_end_quick_save();
       break;
     case kCommandReset:
       blank_screen();
@@ -50,7 +47,7 @@ void carry_out(int32_t code) {
       if (s.auto_fire_period > 0) --s.auto_fire_period;
       break;
     case kCommandScreen:
-      screenshot_countdown = 10;
+      front_end_request_screenshot();
       break;
     default:
       break;

@@ -5,9 +5,9 @@
 #include "app/app_state.h"
 #include "controls/commands.h"
 #include "controls/config_file.h"
+#include "controls/front_end.h"
 #include "controls/keypad.h"
 #include "machine/memory.h"
-#include "ui/main_menu.h"
 
 // Rows by button: standard, L layer, R layer.
 const KeyMap kDefaultKeyMap{{
@@ -110,7 +110,7 @@ void button_event(int index, bool pressed) {
   }
   if (index == kButtonSelect) {
     if (pressed) {
-      run_main_menu();
+      open_main_menu();
       reset_input_state();
     }
     return;

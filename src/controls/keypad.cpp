@@ -3,8 +3,8 @@
 #include "controls/keypad.h"
 
 #include "controls/buttons.h"
+#include "controls/front_end.h"
 #include "controls/keymap.h"
-#include "ui/main_menu.h"
 
 KeypadSelection keypad_selection{1, 1, 0, false, 0};
 KeypadGame keypad_game{false, false, 0, 0};
@@ -87,7 +87,7 @@ int keypad_step() {
     g.shown = false;
     g.key_pending = false;
     if (answer == kAnswerSelect) {
-      run_main_menu();
+      open_main_menu();
       reset_input_state();
     }
     wait_buttons_released();

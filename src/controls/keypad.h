@@ -44,9 +44,6 @@ struct KeypadGame {
 };
 extern KeypadGame keypad_game;
 
-// Optional check a skin image must pass before it is decoded (null: none).
-extern bool (*keypad_image_check)(const char* path);
-
 // Loads the current skin's twelve images, reading the skin list first if
 // that has not happened; nothing when they are loaded. 0 on success; 1
 // after printing why on standard output (no skin, or an image that cannot

@@ -10,9 +10,9 @@
 #include "app/app_state.h"
 #include "controls/dir_list.h"
 #include "controls/keypad.h"
+#include "ui/images.h"
 
 KeypadSkins keypad_skins{{}, 0, false, -1, {}, false};
-bool (*keypad_image_check)(const char* path) = nullptr;
 
 namespace {
 
@@ -42,10 +42,9 @@ void pick_skin() {
     if (strcasecmp(k.names[i], kPreferredSkin) == 0) k.current = i;
 }
 
-SDL_Surface* load_image(const char* path) {
-  if (keypad_image_check != nullptr && !keypad_image_check(path)) return nullptr;
-  return IMG_Load(path);
-}
+// Checked before it is decoded, like every picture: a damaged one can hang
+// the decoder.
+SDL_Surface* load_image(const char* path) { return load_picture(path); }
 
 }  // namespace
 

@@ -6,22 +6,48 @@
 // size (the handheld's OSS driver may). Pause, resume and close are harmless
 // on a device that never opened.
 //
-// snd_enable: the settings record is written on the main thread only, and
-// the mixer never reads it; it reads its own atomic copy, which only
+// snd_enable is handed in by the caller (this layer does not read the
+// settings record); the mixer reads its own atomic copy, which only
 // audio_set_enabled writes. The setting changes only inside the menus, which
 // pause the device and call audio_resume when they return, so audio_resume
 // (and open_audio, for the start) publishes the setting before deciding
 // whether to play.
+//
+// Why the device could not be opened: SDL_OpenAudio on a subsystem that
+// found no driver fails without a reason of its own, so the reason the
+// subsystem's start gave is kept and printed instead.
 #include <SDL.h>
 
 #include <cstdio>
 
-#include "app/app_state.h"
 #include "controls/device.h"
 #include "controls/host.h"
 #include "machine/audio.h"
 
-int open_audio() {
+namespace {
+
+char subsystem_failure[256];  // the audio subsystem's start-up error, or empty
+
+}  // namespace
+
+// The library reports success even when no audio driver could be started
+// (it leaves the reason as its error text and has no driver), so the
+// driver's name is what tells.
+int start_audio_subsystem() {
+  subsystem_failure[0] = '\0';
+  SDL_ClearError();
+  char driver[64];
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+      SDL_AudioDriverName(driver, sizeof driver) != nullptr)
+    return 1;
+  std::snprintf(subsystem_failure, sizeof subsystem_failure, "%s", SDL_GetError());
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);  // a later start tries again
+  if (subsystem_failure[0] == '\0')
+    std::snprintf(subsystem_failure, sizeof subsystem_failure, "no audio driver could be started");
+  return 0;
+}
+
+int open_audio(int snd_enable) {
   SDL_AudioSpec wanted{};
   wanted.freq = kAudioRate;
   wanted.format = AUDIO_S16LSB;
@@ -30,7 +56,11 @@ int open_audio() {
   wanted.callback = audio_mix;
   wanted.userdata = nullptr;
 
-  audio_set_enabled(app.settings.snd_enable);
+  audio_set_enabled(snd_enable);
+  if (subsystem_failure[0] != '\0') {
+    std::fprintf(stderr, "Couldn't open audio: %s\n", subsystem_failure);
+    return 0;
+  }
   // Without this the message could carry the text of an older, unrelated
   // error: SDL_OpenAudio does not always set one when it fails.
   SDL_ClearError();
@@ -47,9 +77,9 @@ int open_audio() {
 
 void audio_pause() { SDL_PauseAudio(1); }
 
-void audio_resume() {
-  audio_set_enabled(app.settings.snd_enable);
-  if (app.settings.snd_enable) SDL_PauseAudio(0);
+void audio_resume(int snd_enable) {
+  audio_set_enabled(snd_enable);
+  if (snd_enable) SDL_PauseAudio(0);
 }
 
 void close_audio() {

@@ -32,7 +32,7 @@ uint16_t z80_slice_end() {
   if (line_counter < kVisibleLines) {
     vdp_modes[vdp.mode].render_line(line_counter);
     z80.period = line_period;
-    return 0xFFFF;
+    return kZ80NoInterrupt;
   }
 
   z80.period = frame_period - kVisibleLines * line_period;
@@ -43,9 +43,9 @@ uint16_t z80_slice_end() {
 uint16_t frame_end_rest() {
   psg_sync(2);
   if (machine_hooks.frame_present) machine_hooks.frame_present();
-  vdp.status = static_cast<uint8_t>((vdp.status & 0x5F) | 0x80);
+  vdp.status = static_cast<uint8_t>((vdp.status & ~kVdpStatusCollision) | kVdpStatusFrame);
   if (vdp.mode != kModeText) sprite_collision_pass();
-  if (machine_stop) return 0xFFFE;
-  if (vdp.latch == 1 && (vdp.regs[1] & 0x20)) return 0x66;
-  return 0xFFFF;
+  if (machine_stop) return kZ80StopRun;
+  if (vdp.latch == 1 && (vdp.regs[1] & kVdpInterruptEnable)) return kZ80Nmi;
+  return kZ80NoInterrupt;
 }

@@ -25,6 +25,11 @@ struct VdpState {
 
 extern VdpState vdp;
 
+// Register 1: frame interrupt enable. Status: frame flag, collision flag.
+constexpr uint8_t kVdpInterruptEnable = 0x20;
+constexpr uint8_t kVdpStatusFrame = 0x80;
+constexpr uint8_t kVdpStatusCollision = 0x20;
+
 constexpr uint8_t kModeText = 0;
 constexpr uint8_t kModeGraphics1 = 1;
 constexpr uint8_t kModeGraphics2 = 2;

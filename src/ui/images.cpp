@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "controls/buttons.h"
 #include "ui/draw.h"
 #include "ui/picture_check.h"
 #include "ui/screen.h"
@@ -69,17 +68,11 @@ void restore_background_rect(int x, int y, int w, int h) {
   }
 }
 
-void show_splash() {
+void draw_splash() {
   for (int pass = 0; pass < 2; ++pass) {
     if (splash_image == nullptr) splash_image = load_picture("./splash.png");
     blit_image(0, 0, splash_image);
     draw_text_over(180, 224, kVersionText, screen_color(160, 160, 160));
     present_screen();
-  }
-  // Drain what is pending (a held START or X ends it early); nothing waits.
-  ButtonState state;
-  for (int i = 0; i < 50; ++i) {
-    read_buttons(state);
-    if (state.buttons & (button_bit(kButtonStart) | button_bit(kButtonX))) break;
   }
 }

@@ -26,8 +26,9 @@ void draw_help_background();
 // Repaints the (w + 1) x (h + 1) pixels from (x, y) with current_background
 // (black without one).
 void restore_background_rect(int x, int y, int w, int h);
-// Start-up picture with the version text, presented; drains pending input.
-void show_splash();
+// Start-up picture with the version text, presented (the start-up's
+// show_splash also drains pending input).
+void draw_splash();
 
 // Version shown on the splash.
 constexpr const char* kVersionText = "1.1.0";

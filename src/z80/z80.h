@@ -29,6 +29,22 @@ struct Z80State {
 
 constexpr int kZ80StateSize = 52;
 
+// Bits of Z80State::iff.
+constexpr uint8_t kIffEnabled = 0x01;  // IFF1: maskable interrupts accepted
+constexpr uint8_t kIffMode1 = 0x02;    // interrupt mode 1 (RST 38h)
+constexpr uint8_t kIffMode2 = 0x04;    // interrupt mode 2 (vector table at I)
+constexpr uint8_t kIffSaved = 0x40;    // IFF1 as it was when the last interrupt came (RETN)
+constexpr uint8_t kIffHalted = 0x80;   // stopped at a HALT
+// What an accepted interrupt keeps: the modes, HALT and bits 3-4; IFF1,
+// bit 5 and the saved IFF1 are replaced.
+constexpr uint8_t kIffKeptOnInterrupt = 0x9E;
+
+// Answers of z80_slice_end, which z80_run hands to z80_interrupt unless
+// they say otherwise.
+constexpr uint16_t kZ80NoInterrupt = 0xFFFF;  // run on
+constexpr uint16_t kZ80StopRun = 0xFFFE;      // z80_run returns
+constexpr uint16_t kZ80Nmi = 0x66;            // non-maskable interrupt (to 0x0066)
+
 extern Z80State z80;
 
 void z80_reset();

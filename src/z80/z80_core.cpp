@@ -56,25 +56,26 @@ uint16_t z80_run() {
     } while (z80.budget > 0);
     const uint16_t answer = z80_slice_end();
     z80.budget = z80.period;
-    if (answer == 0xFFFE) return z80.pc;
-    if (answer != 0xFFFF) z80_interrupt(answer);
+    if (answer == kZ80StopRun) return z80.pc;
+    if (answer != kZ80NoInterrupt) z80_interrupt(answer);
   }
 }
 
 void z80_interrupt(uint16_t request) {
-  const uint8_t iff1 = z80.iff & 1;
-  if (!iff1 && request != 0x66) return;
-  z80.iff = static_cast<uint8_t>((z80.iff & 0x9E) | (iff1 << 6));
-  if (z80.iff & 0x80) {
+  const bool enabled = z80.iff & kIffEnabled;
+  if (!enabled && request != kZ80Nmi) return;
+  // IFF1 is cleared and remembered for RETN.
+  z80.iff = static_cast<uint8_t>((z80.iff & kIffKeptOnInterrupt) | (enabled ? kIffSaved : 0));
+  if (z80.iff & kIffHalted) {
     ++z80.pc;
-    z80.iff = static_cast<uint8_t>(z80.iff & 0x7F);
+    z80.iff = static_cast<uint8_t>(z80.iff & ~kIffHalted);
   }
   push(z80.pc);
-  if (request == 0x66) {
-    z80.pc = 0x66;
-  } else if (z80.iff & 0x04) {
+  if (request == kZ80Nmi) {
+    z80.pc = kZ80Nmi;
+  } else if (z80.iff & kIffMode2) {
     z80.pc = read16(static_cast<uint16_t>((z80.i << 8) | (request & 0xFF)));
-  } else if (z80.iff & 0x02) {
+  } else if (z80.iff & kIffMode1) {
     z80.pc = 0x38;
   } else {
     z80.pc = request;

@@ -22,7 +22,7 @@ uint16_t& rp(int which) {
   }
 }
 
-uint8_t iff1_pv() { return (z80.iff & 1) ? kFlagPV : 0; }
+uint8_t iff1_pv() { return (z80.iff & kIffEnabled) ? kFlagPV : 0; }
 
 // F after CPI/CPD (and their repeats): C kept, N set, S Z H from A - v.
 uint8_t compare_flags(uint8_t a, uint8_t v) {
@@ -175,13 +175,15 @@ struct EdOp {
                                      (old != 0 ? kFlagC : 0) | (old == 0x80 ? kFlagPV : 0)));
     } else if constexpr (OP == 0x45) {
       z80.pc = pop();
-      z80.iff = static_cast<uint8_t>((z80.iff & ~1) | ((z80.iff >> 6) & 1));
+      z80.iff = static_cast<uint8_t>((z80.iff & ~kIffEnabled) |
+                                     ((z80.iff & kIffSaved) ? kIffEnabled : 0));
     } else if constexpr (OP == 0x4D) {
       z80.pc = pop();
     } else if constexpr (OP == 0x46 || OP == 0x56 || OP == 0x5E) {
-      z80.iff = static_cast<uint8_t>((z80.iff & ~0x06) | (OP == 0x56   ? 0x02
-                                                          : OP == 0x5E ? 0x04
-                                                                       : 0));
+      z80.iff =
+          static_cast<uint8_t>((z80.iff & ~(kIffMode1 | kIffMode2)) | (OP == 0x56   ? kIffMode1
+                                                                       : OP == 0x5E ? kIffMode2
+                                                                                    : 0));
     } else if constexpr (OP == 0x47) {
       z80.i = A();
     } else if constexpr (OP == 0x4F) {

@@ -268,7 +268,7 @@ inline void bit_test(int b, uint8_t v) {
 
 // HALT: stay on the 76 byte and end the slice.
 inline void halt() {
-  z80.iff = static_cast<uint8_t>(z80.iff | 0x80);
+  z80.iff = static_cast<uint8_t>(z80.iff | kIffHalted);
   --z80.pc;
   z80.budget = 0;
 }

@@ -220,9 +220,9 @@ struct Op {
         z80.de = z80.hl;
         z80.hl = t;
       } else if constexpr (y == 6) {
-        z80.iff = static_cast<uint8_t>(z80.iff & ~1);
+        z80.iff = static_cast<uint8_t>(z80.iff & ~kIffEnabled);
       } else {
-        z80.iff = static_cast<uint8_t>(z80.iff | 1);
+        z80.iff = static_cast<uint8_t>(z80.iff | kIffEnabled);
       }
     } else if constexpr (z == 4) {
       if (condition<y>()) {

@@ -24,3 +24,10 @@ if(CV_BENCHMARKS)
   add_executable(app_present_bench ${CMAKE_CURRENT_SOURCE_DIR}/app/present_bench.cpp)
   target_link_libraries(app_present_bench PRIVATE cv_frontend benchmark::benchmark)
 endif()
+
+# The libraries link in one direction (README, Layout).
+find_program(PYTHON3 python3)
+if(PYTHON3)
+  add_test(NAME app_layers_one_way
+    COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_layers.py ${PROJECT_BINARY_DIR})
+endif()

@@ -338,3 +338,24 @@ TEST_F(ConfigFilesTest, NameTooLongForThePathIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled global profile is exactly what the settings writer makes of
+// the start-up defaults with the limit at 60, so it loads every key and
+// nothing else changes.
+TEST_F(ConfigFilesTest, BundledProfileIsTheDefaultsAt60) {
+  const std::string bundled = read_file(std::string(CV_DATA_DIR) + "/set/default.set");
+  ASSERT_FALSE(bundled.empty()) << "the bundled profile is not built";
+  app.settings.speed_limiter = 60;
+  ASSERT_EQ(save_settings(path("set/written.set").c_str()), 0);
+  EXPECT_EQ(read_file(path("set/written.set")), bundled);
+  reset_controls_defaults();
+  Settings defaults = app.settings;
+  ASSERT_EQ(load_settings((std::string(CV_DATA_DIR) + "/set/default.set").c_str()), 0);
+  EXPECT_EQ(app.settings.speed_limiter, 60);
+  app.settings.speed_limiter = defaults.speed_limiter;
+  EXPECT_EQ(std::memcmp(&defaults, &app.settings, sizeof defaults), 0);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/app_state.h"
+#include "app/startup.h"
 #include "controls/buttons.h"
 #include "controls/commands.h"
 #include "controls/game_files.h"
@@ -66,6 +67,7 @@ class ControlsTest : public ::testing::Test {
     init_input();
     init_key_mapping();
     init_commands();
+    install_hooks();
     app = AppState{};
     char tmpl[] = "/tmp/cv_controls_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

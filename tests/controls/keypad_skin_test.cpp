@@ -25,11 +25,9 @@ class KeypadSkinTest : public ControlsTest {
     fs::current_path(dir_);
     forget_keypad_skins();
     reset_keypad_state();
-    keypad_image_check = nullptr;
   }
   void TearDown() override {
     forget_keypad_skins();
-    keypad_image_check = nullptr;
     fs::current_path(old_cwd_);
     ControlsTest::TearDown();
   }
@@ -129,11 +127,11 @@ TEST_F(KeypadSkinTest, ImageThatCannotBeLoaded) {
   EXPECT_TRUE(no_images());
 }
 
-TEST_F(KeypadSkinTest, ImageRefusedByTheCheck) {
+// A damaged picture (a chunk running past the end of the file) would hang
+// the decoder; the check refuses it first.
+TEST_F(KeypadSkinTest, DamagedImageRefusedBeforeDecoding) {
   make_skin("default");
-  keypad_image_check = [](const char* path) {
-    return std::string(path).find("keys_t.png") == std::string::npos;
-  };
+  fs::resize_file(fs::path("graphics") / "default" / "keys_t.png", 60);
   std::string out;
   EXPECT_EQ(load_capturing(out), 1);
   EXPECT_EQ(out, "can't load image ./graphics/default//keys_t.png\n");

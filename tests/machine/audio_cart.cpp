@@ -133,7 +133,7 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   host_virtual_reset(0);
   app.settings.snd_enable = 1;
 
-  ASSERT_EQ(open_audio(), 1);
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   static std::string file;
   static long base_bytes;
   file = path;

@@ -27,7 +27,10 @@ class AudioDevice : public ::testing::Test {
     reset_audio_channels();
     app.settings.snd_enable = 1;
   }
-  void TearDown() override { close_audio(); }
+  void TearDown() override {
+    close_audio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 
   // A direct call of the mixer while the device's callback cannot run.
   static std::vector<uint8_t> mix_locked(int frames) {
@@ -48,10 +51,11 @@ bool all_zero(const std::vector<uint8_t>& s) {
 }  // namespace
 
 TEST_F(AudioDevice, FailureIsReportedWithTheLibrarysOwnText) {
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
   SDL_SetError("an older, unrelated error");
   testing::internal::CaptureStderr();
-  EXPECT_EQ(open_audio(), 0);
+  EXPECT_EQ(open_audio(app.settings.snd_enable), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("Couldn't open audio: ", 0), 0u) << err;
   EXPECT_EQ(err.find("older"), std::string::npos) << err;
@@ -66,13 +70,32 @@ TEST_F(AudioDevice, FailureIsReportedWithTheLibrarysOwnText) {
   audio_mix(nullptr, s.data(), 64);
   for (uint8_t b : s) EXPECT_EQ(b, 0xAA);
   audio_pause();
-  audio_resume();
+  audio_resume(app.settings.snd_enable);
   close_audio();
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
 }
 
+// With no audio device at all the subsystem does not start, and the open
+// that follows must still say why.
+TEST_F(AudioDevice, SubsystemFailureIsReportedWithItsReason) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  EXPECT_EQ(start_audio_subsystem(), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(open_audio(1), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("Couldn't open audio: ", 0), 0u) << err;
+  EXPECT_GT(err.size(), std::string("Couldn't open audio: \n").size() + 3) << err;
+  std::printf("reported: %s", err.c_str());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(start_audio_subsystem(), 1);
+  EXPECT_EQ(open_audio(1), 1) << "a later start clears the old reason";
+  close_audio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  EXPECT_EQ(start_audio_subsystem(), 1);
+}
+
 TEST_F(AudioDevice, OpensPlayingAfterOneSecond) {
-  ASSERT_EQ(open_audio(), 1);
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   EXPECT_EQ(host_virtual_total_delay(), 1000u);
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
   close_audio();
@@ -80,25 +103,25 @@ TEST_F(AudioDevice, OpensPlayingAfterOneSecond) {
 }
 
 TEST_F(AudioDevice, ResumePlaysOnlyWithSoundEnabled) {
-  ASSERT_EQ(open_audio(), 1);
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   set_channel(0, 514, 240);
   audio_pause();
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
 
   app.settings.snd_enable = 0;  // as the settings menu leaves it
-  audio_resume();
+  audio_resume(app.settings.snd_enable);
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
   EXPECT_TRUE(all_zero(mix_locked(256))) << "the mixer has heard the setting";
 
   app.settings.snd_enable = 1;
-  audio_resume();
+  audio_resume(app.settings.snd_enable);
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
   EXPECT_FALSE(all_zero(mix_locked(256)));
 }
 
 TEST_F(AudioDevice, OpenPublishesTheSetting) {
   app.settings.snd_enable = 0;
-  ASSERT_EQ(open_audio(), 1);
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   set_channel(0, 514, 240);
   EXPECT_TRUE(all_zero(mix_locked(256)));
 }
@@ -118,7 +141,7 @@ TEST_F(AudioDevice, DeviceGetsExactlyTheMixedBytes) {
   uint32_t phase[4];
   for (int c = 0; c < 4; ++c) phase[c] = audio_phase(c);
 
-  ASSERT_EQ(open_audio(), 1);
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   struct stat st {};
   while (!(stat(path.c_str(), &st) == 0 && st.st_size >= 16 * 4 * kAudioFrames))
     std::this_thread::yield();

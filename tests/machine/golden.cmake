@@ -8,14 +8,6 @@ set(golden_deps cv-headless cv_bios cv_bios_pal)
 foreach(c ${CV_GOLDEN_CARTS})
   list(APPEND golden_deps cv_cart_${c})
 endforeach()
-# The command that starts cv-headless; a cross build runs it through its
-# emulator (the tests themselves already run under it).
-set(cv_headless_command "$<TARGET_FILE:cv-headless>")
-if(CMAKE_CROSSCOMPILING_EMULATOR)
-  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " cv_emulator_command)
-  set(cv_headless_command "${cv_emulator_command} $<TARGET_FILE:cv-headless>")
-endif()
-
 cv_add_gtest(machine_golden
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/golden_frames.cpp
   LIBS cv_headless_png cv_machine

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/splash.h"
 #include "controls/host.h"
 #include "picture_files.h"
 #include "screen_fixture.h"
