@@ -75,6 +75,21 @@ cat >"$work/stick.input" <<'EOF'
 220 F7FF FFFF
 EOF
 
+# The bundled game: fire starts it, then shooting while sweeping right and
+# left, and one press of fire 2.
+cat >"$work/play.input" <<'EOF'
+0 FFFF FFFF
+40 FFBF FFFF
+60 FDBF FFFF
+92 FFBF FFFF
+BA F7BF FFFF
+EC FFBF FFFF
+114 FDBF FFFF
+146 BFFF FFFF
+14A FFBF FFFF
+1A0 F7BF FFFF
+EOF
+
 # Cases: name, BIOS, cartridge, frames, input script ("-": none), "pal" or "-".
 cases=()
 for c in "$carts"/*.rom; do
@@ -83,6 +98,7 @@ for c in "$carts"/*.rom; do
 done
 cases+=(
   "default $ntsc_bios $host_build/data/default.rom 301 - -"
+  "default_play $ntsc_bios $host_build/data/default.rom 600 $work/play.input -"
   "controller_stick $ntsc_bios $carts/controller.rom 240 $work/stick.input -"
   "demo_pal $pal_bios $carts/demo.rom 250 - pal"
   "controller_keys $ntsc_bios $carts/controller.rom 80 $work/keys.input -"
