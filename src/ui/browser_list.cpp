@@ -3,6 +3,7 @@
 #include "ui/browser_list.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdio>
@@ -186,7 +187,10 @@ bool browser_prepare_delete(BrowserView& view, char* chosen, char* start) {
   return true;
 }
 
-void browser_delete_highlighted(BrowserView& view, const char* chosen) {
+bool browser_delete_highlighted(BrowserView& view, const char* chosen) {
+  struct stat st;
+  // A file that is still there keeps its row, so the list never hides it.
+  if (std::remove(chosen) != 0 && ::stat(chosen, &st) == 0) return false;
   int sel = browser_memory.browser_selection;
   if (sel >= 0 && sel < browser_count) {
     std::memmove(&browser_list[sel], &browser_list[sel + 1],
@@ -194,9 +198,9 @@ void browser_delete_highlighted(BrowserView& view, const char* chosen) {
     browser_count -= 1;
     browser_list[browser_count] = nullptr;
   }
-  std::remove(chosen);
   changed(view);
   browser_keep_in_view(view);
+  return true;
 }
 
 BrowserAction browser_action_for(uint32_t mask) {

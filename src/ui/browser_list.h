@@ -63,9 +63,10 @@ bool browser_jump(BrowserView& view, int c);
 // makes the directory this kind's start directory and returns true; false
 // for a directory, an empty list or a path too long.
 bool browser_prepare_delete(BrowserView& view, char* chosen, char* start);
-// After the confirmation: takes the highlighted entry out of the list and
-// removes the file chosen (a failed removal still drops the row).
-void browser_delete_highlighted(BrowserView& view, const char* chosen);
+// After the confirmation: removes the file chosen and takes the highlighted
+// entry out of the list; true. When the removal fails and the file is
+// still there, the row stays: false.
+bool browser_delete_highlighted(BrowserView& view, const char* chosen);
 
 // What a button mask asks for, tested in this order: START, B or X, Y, A or
 // SELECT, UP, DOWN, exactly LEFT, exactly RIGHT, RTRIGGER.

@@ -1,4 +1,24 @@
-// Cheat menu: not built yet; opening it shows nothing and returns at once.
+// The cheat menu's loop: on entry the snapshot (the first time) and the RAM
+// search, then draw, present, read the buttons and act until the user
+// leaves. The audio stays paused: the main menu paused it.
 #include "ui/cheat_menu.h"
 
-int run_cheat_menu() { return 1; }
+#include "controls/buttons.h"
+#include "controls/cheat_menu_model.h"
+#include "ui/cheat_menu_screen.h"
+#include "ui/draw.h"
+
+int run_cheat_menu() {
+  wait_buttons_released();
+  cheat_menu_enter();
+  for (;;) {
+    draw_cheat_menu();
+    present_screen();
+    const uint32_t buttons = next_cheat_press();
+    if (buttons == 0) continue;
+    if (carry_out_cheat_step(cheat_menu_press(buttons))) break;
+  }
+  wait_buttons_released();
+  blank_screen();
+  return 1;
+}

@@ -287,15 +287,41 @@ TEST_F(BrowserTest, DeleteRemovesFileAndRowOnlyForFiles) {
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
   EXPECT_STREQ(chosen, "./save/old/../a.sta");
   EXPECT_STREQ(start, "./save/old/../");  // changed even before confirming
-  browser_delete_highlighted(view, chosen);
+  EXPECT_TRUE(browser_delete_highlighted(view, chosen));
   EXPECT_FALSE(exists("save/a.sta"));
   EXPECT_EQ(names(), (Names{"..", "old/", "b.sta"}));
   EXPECT_STREQ(browser_highlighted()->name, "b.sta");
   // The last row deleted: the highlight moves up onto the new last row.
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
-  browser_delete_highlighted(view, chosen);
+  EXPECT_TRUE(browser_delete_highlighted(view, chosen));
   EXPECT_EQ(names(), (Names{"..", "old/"}));
   EXPECT_EQ(browser_memory.browser_selection, 1);
+}
+
+TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
+  make_dir("save");
+  touch("save/a.sta");
+  touch("save/b.sta");
+  browser_memory.browser_kind = kKindState;
+  char start[kPathSize] = "./save/";
+  char chosen[kPathSize] = "";
+  BrowserView view{};
+  browser_open(view, start);
+  ASSERT_EQ(names(), (Names{"..", "a.sta", "b.sta"}));
+  // a.sta turned into a directory with something in it: remove fails.
+  browser_memory.browser_selection = 1;
+  ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
+  ASSERT_EQ(std::remove("save/a.sta"), 0);
+  make_dir("save/a.sta");
+  touch("save/a.sta/inside");
+  EXPECT_FALSE(browser_delete_highlighted(view, chosen));
+  EXPECT_EQ(names(), (Names{"..", "a.sta", "b.sta"}));
+  // b.sta already gone: nothing to keep, the row goes.
+  browser_memory.browser_selection = 2;
+  ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
+  ASSERT_EQ(std::remove("save/b.sta"), 0);
+  EXPECT_TRUE(browser_delete_highlighted(view, chosen));
+  EXPECT_EQ(names(), (Names{"..", "a.sta"}));
 }
 
 TEST_F(BrowserTest, EmptyListLooksNothingUp) {

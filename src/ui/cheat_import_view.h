@@ -1,0 +1,11 @@
+// The cheat list viewer: the lines of ./cheat.txt, 22 at a time, from which
+// one is imported into the cheat table.
+#pragma once
+
+// 22 rows of 52 characters from the top line at (40, 15), the cursor line
+// in pink, the others grey, over the menu background; nothing is presented.
+void draw_cheat_import_view();
+// Waits for the buttons to be released, reads the list unless one is held,
+// and runs the viewer until a line is imported or SELECT leaves it.
+// START, LTRIGGER and RTRIGGER held together end the program.
+void run_cheat_import_view();
