@@ -2,8 +2,11 @@
 add_dependencies(app_startup_exit_test cvemu cv_pictures)
 add_dependencies(app_startup_game_files_test cv_pictures)
 
-# End to end under Xvfb: the real program from a copy of the bundled data
-# directory shows the splash, then the emulated picture.
+# End to end under Xvfb with real key events: the real program from a copy
+# of the bundled data directory shows the splash, the main menu, the game
+# with its picture and sound, the keypad, the menu again, and ends through
+# the menu's Exit. A second run plays the tone test cartridge as the default
+# game, so that the sound is always checked.
 find_package(X11)
 find_program(XVFB Xvfb)
 find_program(XDOTOOL xdotool)
@@ -16,6 +19,14 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
       $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
   set_tests_properties(app_e2e_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  if(TARGET sound_tone_rom)
+    add_dependencies(x11_probe sound_tone_rom)
+    add_test(NAME app_e2e_xvfb_sound
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
+        $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
+    set_tests_properties(app_e2e_xvfb_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+      ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/tone.rom;CV_E2E_NEED_SOUND=1")
+  endif()
 endif()
 
 # Benchmark of the per-frame presentation (built, not run by the suite).

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# End-to-end start of the real program under Xvfb, from a copy of the
-# bundled data directory: the splash must appear, then the emulated picture,
-# then START (held, released, held again: the run's first START hides the
-# keypad at once) shows the on-screen keypad over it.
+# End to end with the real program under Xvfb and real key events, from a
+# copy of the bundled data directory: the splash appears, then the main menu
+# over the default cartridge with "Load Rom" highlighted; Escape (SELECT)
+# returns to the game, whose picture appears and whose sound reaches SDL's
+# disk audio file; Escape opens the menu again (silent while open) and
+# returns; START (held, released, held again: the run's first START hides
+# the keypad at once) shows the on-screen keypad over the picture; Escape
+# there opens the menu; "Exit", confirmed with 'x' (X), ends the program
+# with status 0.
 #   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
+# With CV_E2E_CARTRIDGE set, that cartridge runs as default.rom; with
+# CV_E2E_NEED_SOUND=1 a game that stays silent fails the run instead of
+# skipping the sound check.
 # Exit status 77 (skipped) when the data directory lacks the ROM images.
 set -u
 cvemu=$1
@@ -30,6 +38,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$data/." "$work/"
+if [ -n "${CV_E2E_CARTRIDGE:-}" ]; then
+  cp "$CV_E2E_CARTRIDGE" "$work/default.rom" || exit 1
+fi
 
 # Xvfb picks a free display number itself and writes it to descriptor 3,
 # so tests running side by side never collide.
@@ -46,7 +57,14 @@ done
 [ -n "$display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 
-(cd "$work" && unset CVEMU_SCALE && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$cvemu") >"$work/cvemu.log" 2>&1 &
+audio="$work/audio.raw"
+# In a sanitizer build the exit status also tells of leaks: the X11
+# library's own are not ours.
+lsan_supp="$(cd "$(dirname "$0")" && pwd)/lsan_x11.supp"
+(cd "$work" && unset CVEMU_SCALE && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$audio" SDL_DISKAUDIODELAY=20 \
+  LSAN_OPTIONS="suppressions=$lsan_supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" exec "$cvemu") \
+  >"$work/cvemu.log" 2>&1 &
 emu_pid=$!
 
 window=""
@@ -71,37 +89,100 @@ done
 cat "$work/probe.log"
 [ "$seen_splash" = yes ] || { echo "the splash did not appear"; cat "$work/cvemu.log"; exit 1; }
 
-seen_picture=no
-for _ in $(seq 1 100); do
-  if "$probe" "$display" "$window" picture $(save picture) >"$work/probe.log"; then
-    seen_picture=yes
-    break
-  fi
-  sleep 0.1
-done
-cat "$work/probe.log"
-[ "$seen_picture" = yes ] || { echo "the emulated picture did not appear"; cat "$work/cvemu.log"; exit 1; }
-
-grep -q '^scale: 2$' "$work/probe.log" || { echo "the window is not twice the screen size"; exit 1; }
-start_key() {
-  DISPLAY="$display" xdotool keydown Return
-  sleep 0.3
-  DISPLAY="$display" xdotool keyup Return
+# probe_until <tries> <what> <probe arguments...>: polls every 0.1 s.
+probe_until() {
+  local tries=$1 what=$2
+  shift 2
+  for _ in $(seq 1 "$tries"); do
+    if "$probe" "$display" "$window" "$@" >"$work/probe.log"; then
+      cat "$work/probe.log"
+      return 0
+    fi
+    sleep 0.1
+  done
+  cat "$work/probe.log"
+  echo "$what"
+  cat "$work/cvemu.log"
+  exit 1
+}
+# A tap shorter than the menus' 150 ms repeat time, then a pause.
+key() {
+  DISPLAY="$display" xdotool keydown "$1"
+  sleep 0.05
+  DISPLAY="$display" xdotool keyup "$1"
   sleep 0.3
 }
-start_key
-start_key
-seen_keypad=no
-for _ in $(seq 1 50); do
-  if "$probe" "$display" "$window" keypad $(save keypad) >"$work/probe.log"; then
-    seen_keypad=yes
+# A key held long enough for the on-screen keypad, which reads the buttons
+# only every 150 ms.
+long_key() {
+  DISPLAY="$display" xdotool keydown "$1"
+  sleep 0.3
+  DISPLAY="$display" xdotool keyup "$1"
+  sleep 0.3
+}
+size_of() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# Whether the bytes of the file from offset $2 on hold a non-zero one.
+sound_after() { tail -c +"$(($2 + 1))" "$1" | tr -d '\000' | head -c 1 | wc -c; }
+
+# The main menu over the first frame, "Load Rom" (entry 7) highlighted.
+probe_until 100 "the main menu did not appear" menu 7 $(save menu)
+grep -q '^scale: 2$' "$work/probe.log" || { echo "the window is not twice the screen size"; exit 1; }
+
+# SELECT back to the game: its picture, and its sound.
+left_menu_at=$(size_of "$audio")
+key Escape
+probe_until 100 "the emulated picture did not appear" picture $(save picture)
+sleep 2
+if [ "$(size_of "$audio")" -le "$left_menu_at" ]; then
+  echo "no sound reached the audio device after the menu"
+  cat "$work/cvemu.log"
+  exit 1
+fi
+if [ "$(sound_after "$audio" "$left_menu_at")" = 1 ]; then
+  echo "sound: non-silent samples after the menu ($(($(size_of "$audio") - left_menu_at)) bytes)"
+elif [ "${CV_E2E_NEED_SOUND:-0}" = 1 ]; then
+  echo "sound: only silence in 2 s after the menu, from a game that plays a tone"
+  exit 1
+else
+  echo "sound: check skipped, the running game made no sound in 2 s (silence only)"
+fi
+
+# SELECT in the game opens the menu again, where it was left; the open menu
+# holds the sound: only silence reaches the device.
+key Escape
+probe_until 50 "the main menu did not open again" menu 7 $(save menu_again)
+sleep 0.3
+in_menu_at=$(size_of "$audio")
+sleep 0.5
+[ "$(sound_after "$audio" "$in_menu_at")" = 0 ] || { echo "sound while the menu is open"; exit 1; }
+key Escape
+probe_until 100 "the picture did not come back" picture
+
+long_key Return
+long_key Return
+probe_until 50 "the keypad did not appear over the picture" keypad $(save keypad)
+
+# SELECT on the keypad hides it and opens the menu.
+long_key Escape
+probe_until 50 "the main menu did not open from the keypad" menu 7 $(save menu_keypad)
+
+# Down to "Exit" (entry 15), X, and X again to confirm.
+for _ in $(seq 1 8); do key Down; done
+probe_until 50 "Exit is not highlighted" menu 15 $(save menu_exit)
+key x
+sleep 0.3
+key x
+status=""
+for _ in $(seq 1 100); do
+  if ! kill -0 "$emu_pid" 2>/dev/null; then
+    wait "$emu_pid"
+    status=$?
+    emu_pid=""
     break
   fi
   sleep 0.1
 done
-cat "$work/probe.log"
-[ "$seen_keypad" = yes ] || { echo "the keypad did not appear over the picture"; cat "$work/cvemu.log"; exit 1; }
-
-kill -0 "$emu_pid" 2>/dev/null || { echo "cvemu ended"; cat "$work/cvemu.log"; exit 1; }
-echo "splash, then the emulated picture, then the keypad over it"
+[ -n "$status" ] || { echo "cvemu did not end after the confirmed Exit"; cat "$work/cvemu.log"; exit 1; }
+[ "$status" = 0 ] || { echo "cvemu ended with status $status after Exit"; cat "$work/cvemu.log"; exit 1; }
+echo "splash, menu, game with its picture, menu again, keypad, menu, Exit with status 0"
 exit 0

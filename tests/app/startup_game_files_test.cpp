@@ -48,8 +48,14 @@ TEST(StartupGameFiles, DefaultSettingsFileAppliesBeforeFirstFrame) {
   // start_machine installs the program's hooks and then runs the
   // processor; the stop flag ends the run at the first frame end, after
   // presentation has seen the frame.
+  // The first frame end opens the main menu (two readings of the frame
+  // step, one of the menu's wait for released buttons); SELECT leaves it.
+  for (int i = 0; i < 3; ++i) host_virtual_push_other();
+  host_virtual_push_key(1, true);  // SELECT
+  host_virtual_push_key(1, false);
   machine_stop = true;
   EXPECT_EQ(start_machine(), 1);
+  EXPECT_EQ(host_virtual_pending(), 0);
   machine_stop = false;
   // The vertical-blanking slice the first frame end set, and what the
   // settings and the device hold at that point.

@@ -9,6 +9,9 @@
 //   x11_probe <display> <window id> keypad [capture.ppm]
 //       the same, with the on-screen keypad drawn over it: its 150x150 box at
 //       (220, 25) shows the skin's colours instead of the video chip's
+//   x11_probe <display> <window id> menu <entry> [capture.ppm]
+//       the window shows the main menu with entry 0..15 highlighted: cyan
+//       text in that entry's label row and in no other entry's row
 //
 // The window may be an integer multiple of 400x240 (the desktop scale):
 // the checks then read the top-left pixel of every scale x scale block, and
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "machine/render.h"
+#include "ui/main_menu_entries.h"
 #include "ui/screen.h"
 
 namespace {
@@ -195,13 +199,32 @@ int check_keypad(const Capture& c) {
              : 1;
 }
 
+int check_menu(const Capture& c, int entry) {
+  if (entry < 0 || entry >= kMainMenuEntryCount) return 2;
+  const Rgb cyan = through_rgb565({0, 255, 255});
+  constexpr int kRowHeight = 10;
+  int in_entry = 0, elsewhere = 0;
+  for (int i = 0; i < kMainMenuEntryCount; ++i) {
+    int n = 0;
+    for (int y = kMainMenuEntries[i].y; y < kMainMenuEntries[i].y + kRowHeight; ++y)
+      for (int x = kMainLabelX; x < kMainValueX; ++x) n += close_to(c.at(x, y), cyan);
+    if (i == entry)
+      in_entry = n;
+    else
+      elsewhere += n;
+  }
+  std::printf("menu: %d cyan pixels in the row of entry %d (y = %d), %d in the other rows\n",
+              in_entry, entry, kMainMenuEntries[entry].y, elsewhere);
+  return in_entry > 0 && elsewhere == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: x11_probe <display> <window> splash <png> [out.ppm] | picture [out.ppm] | "
-                 "keypad [out.ppm]\n");
+                 "keypad [out.ppm] | menu <entry> [out.ppm]\n");
     return 2;
   }
   Window window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
@@ -220,10 +243,14 @@ int main(int argc, char** argv) {
     std::printf("the window is not an exact enlargement of the screen\n");
     return 1;
   }
-  bool splash = std::strcmp(argv[3], "splash") == 0;
-  const char* out = splash ? (argc > 5 ? argv[5] : nullptr) : (argc > 4 ? argv[4] : nullptr);
+  // splash and menu take one argument before the capture path.
+  const bool splash = std::strcmp(argv[3], "splash") == 0;
+  const bool menu = std::strcmp(argv[3], "menu") == 0;
+  const int out_arg = splash || menu ? 5 : 4;
+  const char* out = argc > out_arg ? argv[out_arg] : nullptr;
   if (out != nullptr) write_ppm(out, c);
   if (splash) return argc > 4 ? check_splash(c, argv[4]) : 2;
+  if (menu) return argc > 4 ? check_menu(c, std::atoi(argv[4])) : 2;
   if (std::strcmp(argv[3], "picture") == 0) return check_picture(c);
   if (std::strcmp(argv[3], "keypad") == 0) return check_keypad(c);
   return 2;

@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "controls/buttons.h"
 #include "controls/commands.h"
+#include "controls/front_end.h"
 #include "controls/game_files.h"
 #include "controls/host.h"
 #include "controls/joystick.h"
@@ -68,6 +69,8 @@ class ControlsTest : public ::testing::Test {
     init_key_mapping();
     init_commands();
     install_hooks();
+    // The controls on their own: the menus above them would wait for buttons.
+    front_end.main_menu = nullptr;
     app = AppState{};
     char tmpl[] = "/tmp/cv_controls_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -134,10 +134,16 @@ TEST_F(CheatMenuScreenTest, WaysOutBlankTheScreen) {
          press({kCodeUp, kCodeB});
        },
        kCheatItemBack},
-      {"LTRIGGER: keyboard menu", kCheatItemLoad, [] { press({kCodeL}); }, kCheatItemLoad},
+      // The keyboard menu opens; A leaves it, and the cheat menu with it.
+      {"LTRIGGER: keyboard menu", kCheatItemLoad,
+       [] {
+         press({kCodeL, kCodeA});
+       },
+       kCheatItemLoad},
       {"Y, then LTRIGGER", kCheatItemEnable,
        [] {
          chord({kCodeY, kCodeL});
+         press({kCodeA});
        },
        kCheatItemEnable},
   };
@@ -237,6 +243,7 @@ TEST_F(CheatMenuScreenTest, EditForgetsTheListSoTheViewerReadsItAgain) {
   move_down(kCheatItemLoad, kCheatItemImport);
   press({kCodeB, kCodeSelect});  // the viewer reads the list; leave it
   press({kCodeDown, kCodeB});    // "Edit"
+  press({kCodeSelect});          // leaves the editor, the text unchanged
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_FALSE(import_list.held);
@@ -249,7 +256,9 @@ TEST_F(CheatMenuScreenTest, EditForgetsTheListSoTheViewerReadsItAgain) {
 }
 
 TEST_F(CheatMenuScreenTest, LoadWithNothingChosenShowsNothing) {
-  press({kCodeB, kCodeA});  // "Load cheat" is the first item selected
+  // "Load cheat" is the first item selected; A backs out of the browser,
+  // then leaves the menu.
+  press({kCodeB, kCodeA, kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_EQ(host_virtual_total_delay(), 0u);
 }

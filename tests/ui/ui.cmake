@@ -8,3 +8,12 @@ if(CV_BENCHMARKS)
   add_executable(ui_browser_bench ${CMAKE_CURRENT_SOURCE_DIR}/ui/browser_bench.cpp)
   target_link_libraries(ui_browser_bench PRIVATE cv_frontend benchmark::benchmark)
 endif()
+
+# Benchmark of one redraw of the main and the settings menu (built, not run
+# by the suite).
+if(CV_BENCHMARKS)
+  add_executable(ui_menu_bench ${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_bench.cpp)
+  target_link_libraries(ui_menu_bench PRIVATE cv_frontend benchmark::benchmark)
+  target_compile_definitions(ui_menu_bench PRIVATE CV_DATA_DIR="${CV_DATA_DIR}")
+  add_dependencies(ui_menu_bench cv_pictures)
+endif()
