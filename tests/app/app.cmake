@@ -42,3 +42,13 @@ if(PYTHON3)
   add_test(NAME app_layers_one_way
     COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_layers.py ${PROJECT_BINARY_DIR})
 endif()
+
+# Journeys: what a user does, in the real program under Xvfb (journeys.py).
+find_program(PYTHON3_FOR_JOURNEYS python3)
+if(X11_FOUND AND XVFB AND XDOTOOL AND PYTHON3_FOR_JOURNEYS)
+  add_test(NAME app_journeys
+    COMMAND ${PYTHON3_FOR_JOURNEYS} ${CMAKE_CURRENT_SOURCE_DIR}/app/journeys.py
+      $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> $<TARGET_FILE:cv-headless> ${CV_DATA_DIR})
+  set_tests_properties(app_journeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS journeys
+    RUN_SERIAL TRUE)
+endif()

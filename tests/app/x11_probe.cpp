@@ -2,6 +2,8 @@
 //
 //   x11_probe <display> <window id> splash <splash.png> [capture.ppm]
 //       the window shows the splash picture (version text aside)
+//   x11_probe <display> <window id> capture <screen.ppm>
+//       writes the 400x240 screen the window shows (one pixel per block)
 //   x11_probe <display> <window id> picture [capture.ppm]
 //       the window shows an emulated frame in normal mode: black around the
 //       272x208 picture at (64, 16), which holds only the video chip's
@@ -242,6 +244,16 @@ int main(int argc, char** argv) {
   if (!blocks_uniform(c)) {
     std::printf("the window is not an exact enlargement of the screen\n");
     return 1;
+  }
+  if (std::strcmp(argv[3], "capture") == 0) {
+    if (argc < 5) return 2;
+    Capture screen;
+    screen.w = kScreenWidth;
+    screen.h = kScreenHeight;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) screen.px.push_back(c.at(x, y));
+    write_ppm(argv[4], screen);
+    return 0;
   }
   // splash and menu take one argument before the capture path.
   const bool splash = std::strcmp(argv[3], "splash") == 0;

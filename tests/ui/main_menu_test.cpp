@@ -291,7 +291,9 @@ TEST_F(MainMenuTest, ScreenshotEntryAsksForOneAndReturns) {
 TEST_F(MainMenuTest, BackedOutOfTheBrowserSaysNothing) {
   tap(kKeyB);  // "Load Rom"
   idle(2);
-  tap(kKeyA);
+  tap(kKeyA);  // out of the browser
+  idle(2);
+  tap(kKeyA);  // out of the menu
   run();
   EXPECT_TRUE(messages_seen().empty());
 }
