@@ -1,5 +1,8 @@
 # The bundled pictures and the on-screen keypad skin (graphics/default/),
 # drawn by tools/picture_gen at build time.
+if(CV_CORE_ONLY)
+  return()
+endif()
 set(CV_SKIN_DIR ${CV_DATA_DIR}/graphics/default)
 file(MAKE_DIRECTORY ${CV_SKIN_DIR})
 set(CV_PICTURES ${CV_DATA_DIR}/splash.png ${CV_DATA_DIR}/background.png ${CV_DATA_DIR}/help.png ${CV_DATA_DIR}/thumb.png)

@@ -1,5 +1,8 @@
 # Sound tests that need the assembled test programs or the display library:
 # the tone cartridge run through the machine, and the audio device tests.
+if(CV_CORE_ONLY)
+  return()
+endif()
 set(SOUND_CART_DIR ${CMAKE_CURRENT_BINARY_DIR}/carts_sound)
 file(MAKE_DIRECTORY ${SOUND_CART_DIR})
 cv_assemble(sound_boot_rom SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/machine/carts_sound/boot.asm

@@ -1,8 +1,9 @@
 # Thread-race test of the audio hand-over: the mixer and the sound chip
 # sources compiled on their own with ThreadSanitizer, plus a driver that runs
 # the mixer on a second thread. ThreadSanitizer cannot be combined with the
-# AddressSanitizer build, so that configuration leaves it out.
-if(NOT CV_SANITIZE)
+# AddressSanitizer build, so that configuration leaves it out; nor does it
+# exist for 32-bit targets, so cross builds leave it out too.
+if(NOT CV_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_executable(machine_audio_tsan
     ${PROJECT_SOURCE_DIR}/tests/machine/audio_tsan_main.cpp
     ${PROJECT_SOURCE_DIR}/src/machine/audio_mixer.cpp

@@ -8,7 +8,7 @@ cv_add_gtest(machine_game_frames
   LIBS cv_headless_png cv_machine
   DEPENDS cv-headless cv_bios cv_game)
 target_compile_definitions(machine_game_frames PRIVATE
-  CV_HEADLESS_EXE="$<TARGET_FILE:cv-headless>"
+  CV_HEADLESS_EXE="${cv_headless_command}"
   CV_GAME_ROM="${CMAKE_BINARY_DIR}/assets/game/glintfall.rom"
   CV_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/machine/golden")
 

@@ -13,7 +13,7 @@ cv_add_gtest(machine_golden
   LIBS cv_headless_png cv_machine
   DEPENDS ${golden_deps})
 target_compile_definitions(machine_golden PRIVATE
-  CV_HEADLESS_EXE="$<TARGET_FILE:cv-headless>"
+  CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts"
   CV_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/machine/golden"
   CV_BIOS_PAL="${CMAKE_BINARY_DIR}/assets/coleco_pal.rom")
@@ -32,5 +32,5 @@ cv_add_gtest(machine_headless_cli
   LIBS cv_machine
   DEPENDS cv-headless cv_bios cv_cart_demo cv_cart_controller)
 target_compile_definitions(machine_headless_cli PRIVATE
-  CV_HEADLESS_EXE="$<TARGET_FILE:cv-headless>"
+  CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts")

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The handheld's architecture: builds the core, cv-headless and the core's
+# tests for 32-bit little-endian MIPS (cmake/mipsel-linux-gnu.cmake, with the
+# handheld's /dev/mem register backend compiled in), runs the tests under
+# qemu-mipsel-static and compares cv-headless with a native build's.
+#   scripts/test-mips.sh HOST_BUILD [cross-build-dir] [extra cmake options...]
+# HOST_BUILD is an already built native build (scripts/test.sh makes one);
+# the default cross build directory is build-mipsel/. CV_JOBS (default: the
+# number of processors) limits the parallel compile and test jobs.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -lt 1 ]; then
+  echo "usage: $0 HOST_BUILD [cross-build-dir] [extra cmake options...]" >&2
+  exit 2
+fi
+host_build=$1
+build=${2:-$here/build-mipsel}
+shift
+shift || true
+jobs=${CV_JOBS:-$(nproc)}
+bash "$here/scripts/install-deps.sh"
+# Link-time optimisation is left out: it costs several times the compile
+# time and these programs are run only to check results.
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mipsel-linux-gnu.cmake" -DCV_HANDHELD=ON -DCV_LTO=OFF "$@"
+cmake --build "$build" --parallel "$jobs"
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+CV_JOBS=$jobs bash "$here/scripts/compare-arch.sh" "$host_build" "$build"
