@@ -15,8 +15,8 @@ const std::string kCarts = std::string(CV_BINARY_DIR) + "/assets/carts/";
 class BundledRomsTest : public MachineTest {};
 
 TEST_F(BundledRomsTest, PlainImagesAreOurCartridges) {
-  for (const char* c :
-       {"demo", "text", "gfx1", "gfx2", "multicolour", "midframe", "sprites16", "controller", "counter"}) {
+  for (const char* c : {"demo", "text", "gfx1", "gfx2", "multicolour", "midframe", "sprites16",
+                        "controller", "counter"}) {
     std::vector<uint8_t> image = read_file(kRoms + c + ".rom");
     ASSERT_EQ(image.size(), 8192u) << c;
     EXPECT_EQ(image, read_file(kCarts + c + ".rom")) << c;
