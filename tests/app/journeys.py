@@ -257,10 +257,38 @@ def journey(s):
     time.sleep(0.4)
     check(differing(fire, game) > 10, "the game reacts to the fire button")
 
+    # 7a. The on-screen keypad over the game: START shows it (the first
+    #     START of a run shows and hides it at once, so a second one);
+    #     LTRIGGER turns to the numbers, UP+LEFT picks the top-left cell and
+    #     B its '1', which the controller cartridge shows on its keypad row
+    #     while the key is held (about 300 ms).
+    box = (220, 25, 370, 175)
+    s.key(START, hold=0.3, after=0.3)
+    shown = s.capture("keypad")
+    if differing(shown, game, *box) < 5000:
+        s.key(START, hold=0.3, after=0.3)
+        shown = s.capture("keypad")
+    check(differing(shown, game, *box) > 5000, "START shows the keypad over the game")
+    s.key(LTRIG, hold=0.2, after=0.3)
+    s.hold(UP)
+    s.hold(LEFT)
+    time.sleep(0.2)
+    s.key(B, hold=0.1, after=0.0)
+    digit = s.capture("keypad_digit")
+    s.release(LEFT)
+    s.release(UP)
+    keypad_row = (168, 72, 216, 80)  # "KEYPAD  FC" value and its first bits
+    check(differing(digit, game, *keypad_row) > 5, "a digit on the keypad reaches the emulated keypad")
+    time.sleep(0.5)
+    s.key(LTRIG, hold=0.2, after=0.3)  # back to the letters for the editor below
+    # SELECT on the keypad hides it and opens the main menu.
+    s.key(SELECT, hold=0.3, after=0.8)
+    check(highlighted_row(s.capture("keypad_select")) == LOAD_ROM,
+          "SELECT on the keypad hides it and opens the main menu")
+
     # 7b. The game's comment: "New comment" opens the editor; the keypad
     #     types "mn" (the centre cell's A and B), SELECT saves and leaves;
     #     the browser then shows the first line under the list.
-    s.key(SELECT, after=0.8)
     s.key(DOWN)  # "Load Rom" -> "New comment"
     s.key(X, after=0.8)
     s.key(START, hold=0.3, after=0.5)
