@@ -522,6 +522,8 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
   write_text("txt/long.txt", std::string(80, 'c') + "\n");
   write_text("txt/empty.txt", "");
   write_text("txt/blank.txt", "\nnext\n");
+  write_text("txt/Other.TXT", "other\n");
+  browser_prepare_comments();
   struct Case {
     const char* name;
     const char* line;  // null for none
@@ -534,6 +536,7 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
       {"empty.rom", nullptr},
       {"blank.rom", ""},
       {"missing.rom", nullptr},
+      {"other.col", "other"},  // the index finds it whatever the case
       {".rom", nullptr},
   };
   for (const Case& c : cases) {
