@@ -141,23 +141,19 @@ Outcome change_entry(int direction, MenuRepeat& repeat) {
       break;
     case kEntryLoad: {
       const int r = mapping_file_browser(kKindJoystick);
-      if (r == 1) {
-        fill_edit();
-        message("File loaded !", menu_yellow());
-      } else if (r == -1) {
-        message("Can't load file !", menu_red());
-      }
+      if (r == 1) fill_edit();
+      const StatusText t = load_result_text(r);
+      if (t.text != nullptr) message(t.text, t.colour);
       repeat.last = 0;
       break;
     }
-    case kEntrySave:
+    case kEntrySave: {
       apply_edit();
-      if (save_game_joystick() == 0)
-        message("File saved !", menu_yellow());
-      else
-        message("Can't save file !", menu_red());
+      const StatusText t = save_result_text(save_game_joystick());
+      message(t.text, t.colour);
       repeat.last = 0;
       break;
+    }
     case kEntryReset:
       draw_joystick_menu();
       draw_text(kMessageX, kMessageY, "Reset joystick !", menu_red());

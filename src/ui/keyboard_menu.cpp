@@ -159,20 +159,17 @@ Outcome change_entry(int direction, MenuRepeat& repeat) {
       const int r = mapping_file_browser(kKindKeyMap);
       fill_edit();
       k.layer = kLayerStandard;
-      if (r == 1)
-        message("File loaded !", menu_yellow());
-      else if (r == -1)
-        message("Can't load file !", menu_red());
+      const StatusText t = load_result_text(r);
+      if (t.text != nullptr) message(t.text, t.colour);
       repeat.last = 0;
       break;
     }
-    case kEntrySave:
+    case kEntrySave: {
       apply_edit();
-      if (save_game_key_map() == 0)
-        message("File saved !", menu_yellow());
-      else
-        message("Can't save file !", menu_red());
+      const StatusText t = save_result_text(save_game_key_map());
+      message(t.text, t.colour);
       break;
+    }
     case kEntryHotkeys:
       announce_and_do("Set Hotkeys !", restore_hotkeys);
       fill_edit();

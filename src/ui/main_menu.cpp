@@ -68,10 +68,8 @@ After load_slot_entry() {
 }
 
 After save_slot_entry() {
-  if (save_state(selected_slot) == 0)
-    say("File saved !", menu_yellow());
-  else
-    say("Can't save file !", menu_red());
+  const StatusText t = save_result_text(save_state(selected_slot));
+  say(t.text, t.colour);
   return After::same_mask;
 }
 
@@ -159,9 +157,7 @@ After act_on_entry(int entry, int direction) {
   return After::same_mask;
 }
 
-int step_selection(int from, int step) {
-  return (from + step + kMainMenuEntryCount) % kMainMenuEntryCount;
-}
+int step_selection(int from, int step) { return wrap_step(from, step, kMainMenuEntryCount); }
 
 }  // namespace
 
@@ -240,13 +236,9 @@ void open_comment_editor() {
 
 int load_from_browser(int kind) {
   const int outcome = run_file_browser(kind);
-  if (outcome == 0) return 0;  // backed out: nothing to say
-  if (outcome == 1) {
-    say("File loaded !", menu_yellow());
-    return 1;
-  }
-  say("Can't load file !", menu_red());
-  return 0;
+  const StatusText t = load_result_text(outcome);  // none when backed out
+  if (t.text != nullptr) say(t.text, t.colour);
+  return outcome == 1 ? 1 : 0;
 }
 
 void load_selected_slot() {

@@ -42,6 +42,19 @@ uint16_t menu_yellow() { return screen_color(255, 255, 0); }
 uint16_t menu_pink() { return screen_color(255, 0, 128); }
 uint16_t menu_white() { return screen_color(255, 255, 255); }
 
+int wrap_step(int from, int step, int count) { return ((from + step) % count + count) % count; }
+
+StatusText save_result_text(int save_result) {
+  return save_result == 0 ? StatusText{"File saved !", menu_yellow()}
+                          : StatusText{"Can't save file !", menu_red()};
+}
+
+StatusText load_result_text(int browser_result) {
+  if (browser_result == 0) return {nullptr, 0};
+  return browser_result == 1 ? StatusText{"File loaded !", menu_yellow()}
+                             : StatusText{"Can't load file !", menu_red()};
+}
+
 void show_message_at(int x, int y, const char* text, uint16_t colour) {
   draw_text(x, y, text, colour);
   present_screen();

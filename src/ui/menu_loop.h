@@ -62,6 +62,19 @@ uint16_t menu_yellow();
 uint16_t menu_pink();
 uint16_t menu_white();
 
+// The highlight moved by step over count entries, wrapping at both ends.
+int wrap_step(int from, int step, int count);
+
+// The message a file operation's result calls for: a save gives 0 on
+// success; a load through the file browser 1 (loaded), -1 (failed) or 0
+// (backed out, nothing to say: text is null).
+struct StatusText {
+  const char* text;
+  uint16_t colour;
+};
+StatusText save_result_text(int save_result);
+StatusText load_result_text(int browser_result);
+
 // Draws text at the status position over what the caller has redrawn,
 // presents, and sleeps one second (no input is read meanwhile).
 void show_status_message(const char* text, uint16_t colour);

@@ -193,21 +193,16 @@ void switch_video_mode() {
 
 After load_entry() {
   const int outcome = run_file_browser(kKindSettings);
-  if (outcome == 1) {
-    copy_from_active();
-    say("File loaded !", menu_yellow());
-  } else if (outcome != 0) {
-    say("Can't load file !", menu_red());
-  }
+  if (outcome == 1) copy_from_active();
+  const StatusText t = load_result_text(outcome);
+  if (t.text != nullptr) say(t.text, t.colour);
   return After::new_poll;
 }
 
 After save_entry() {
   apply_edits();
-  if (save_game_settings() == 0)
-    say("File saved !", menu_yellow());
-  else
-    say("Can't save file !", menu_red());
+  const StatusText t = save_result_text(save_game_settings());
+  say(t.text, t.colour);
   return After::new_poll;
 }
 
@@ -245,9 +240,7 @@ After change_entry(int entry, bool up) {
   return After::same_mask;
 }
 
-int step_selection(int from, int step) {
-  return (from + step + kSettingsEntryCount) % kSettingsEntryCount;
-}
+int step_selection(int from, int step) { return wrap_step(from, step, kSettingsEntryCount); }
 
 }  // namespace
 
