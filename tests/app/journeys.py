@@ -270,15 +270,24 @@ def journey(s):
         shown = s.capture("keypad")
     check(differing(shown, game, *box) > 5000, "START shows the keypad over the game")
     s.key(LTRIG, hold=0.2, after=0.3)
-    s.hold(UP)
-    s.hold(LEFT)
-    time.sleep(0.2)
-    s.key(B, hold=0.1, after=0.0)
-    digit = s.capture("keypad_digit")
-    s.release(LEFT)
-    s.release(UP)
     keypad_row = (168, 72, 216, 80)  # "KEYPAD  FC" value and its first bits
-    check(differing(digit, game, *keypad_row) > 5, "a digit on the keypad reaches the emulated keypad")
+    reached = False
+    # The keypad reads its buttons every 150 ms and holds the key about
+    # 300 ms, so a slow build may miss one tap or one capture: try again.
+    for attempt in range(3):
+        s.hold(UP)
+        s.hold(LEFT)
+        time.sleep(0.2)
+        s.key(B, hold=0.2, after=0.0)
+        for _ in range(3):
+            if differing(s.capture("keypad_digit"), game, *keypad_row) > 5:
+                reached = True
+        s.release(LEFT)
+        s.release(UP)
+        time.sleep(0.4)
+        if reached:
+            break
+    check(reached, "a digit on the keypad reaches the emulated keypad")
     time.sleep(0.5)
     s.key(LTRIG, hold=0.2, after=0.3)  # back to the letters for the editor below
     # SELECT on the keypad hides it and opens the main menu.
