@@ -4,7 +4,7 @@
 // for every stream the check lets through.
 #include <cstring>
 
-#include "fuzz_file.h"
+#include "fuzz/fuzz_file.h"
 #include "machine/machine_hooks.h"
 #include "machine/memory.h"
 #include "machine/render.h"
