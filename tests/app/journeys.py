@@ -8,7 +8,9 @@ its menus with xdotool: the main menu at start, saving and loading a slot,
 a screenshot, cartridges from roms/ (one inside a .zip) through the file
 browser, playing, a setting saved and found in force after a restart, a
 comment written in the editor and seen in the browser, a cheat found by the
-RAM search and seen holding its byte, and the exit with its confirmation.
+RAM search and seen holding its byte, and the exit with its confirmation;
+then cvemu started with a cartridge, an archive and a state file, each
+starting in its game under its name.
 Every step checks what the window shows (from captures of the 400x240
 screen) or the files the program wrote, and waits for that screen or file
 rather than for a fixed time, so a slow build or a busy machine only makes
@@ -122,10 +124,10 @@ class Session:
                  CVEMU_SCALE="1")
         return e
 
-    def start_emulator(self):
+    def start_emulator(self, *args):
         self.log = open(os.path.join(self.work, "cvemu.log"), "ab")
-        self.emu = subprocess.Popen([CVEMU], cwd=self.work, env=self.env(), stdout=self.log,
-                                    stderr=self.log)
+        self.emu = subprocess.Popen([CVEMU, *args], cwd=self.work, env=self.env(),
+                                    stdout=self.log, stderr=self.log)
         self.window = None
         for _ in range(200):
             r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^cvemu$"],
@@ -253,6 +255,12 @@ def is_png(path):
         return f.read(8) == b"\x89PNG\r\n\x1a\n"
 
 
+# Screens kept for later steps: the main menu's header with each game's
+# name, the bundled game's title screen.
+SEEN = {}
+HEADER = (160, 5, 340, 15)  # "Game: <name>", right-aligned at x = 340
+
+
 def menu_at(row):
     return lambda img: highlighted_row(img) == row
 
@@ -291,13 +299,15 @@ def journey(s):
     # 1. Start: the main menu over the default cartridge, "Load Rom" lit.
     if not check(s.start_emulator(), "the window opens"):
         return
-    _, ok = s.wait_for("start", menu_at(LOAD_ROM))
+    start, ok = s.wait_for("start", menu_at(LOAD_ROM))
+    SEEN["default header"] = start
     check(ok, "the main menu appears at start with \"Load Rom\" highlighted")
 
     # 2. Back to the game: the title screen of the bundled game, its logo drawn.
     def title_shown(img):
         return in_game(img) and differing(img, BLACK, 64, 30, 336, 80) > 1500
     title, ok = s.press(SELECT, "title", title_shown)
+    SEEN["title"] = title
     check(ok, "SELECT returns to the game")
 
     # 3. Save to slot 2: UP four times from "Load Rom" to "Save Slot",
@@ -414,7 +424,7 @@ def journey(s):
     # Back to the letters for the editor below.
     s.keypad_press(LTRIG, "letters", lambda i: differing(i, letters, *cells) == 0)
     # SELECT on the keypad hides it and opens the main menu.
-    _, ok = s.keypad_press(SELECT, "keypad_select", menu_at(LOAD_ROM))
+    SEEN["controller header"], ok = s.keypad_press(SELECT, "keypad_select", menu_at(LOAD_ROM))
     check(ok, "SELECT on the keypad hides it and opens the main menu")
 
     # 7b. The game's comment: "New comment" opens the editor; the keypad
@@ -442,7 +452,7 @@ def journey(s):
     check(ok, "the cartridge inside sprites.zip runs")
 
     # 9. Exit with its confirmation: any other button declines first.
-    s.press(SELECT, "menu", menu_at(LOAD_ROM))
+    SEEN["sprites header"], _ = s.press(SELECT, "menu", menu_at(LOAD_ROM))
     s.move(DOWN, 8)  # from "Load Rom" (7) to "Exit" (15)
     s.move(X)  # the confirmation
     s.move(A)  # declined: the confirmation goes
@@ -518,6 +528,34 @@ def journey(s):
     check(status == 0, "the second run ends with status 0 too")
 
 
+def command_line_journey(s):
+    """13. Started with a file, the program starts in that game, under its
+    name: a cartridge by a path relative to the start directory, an archive
+    and a state by absolute paths. SELECT shows the header of the menu as
+    the browser's load of that file left it."""
+    work = s.work
+    state = os.path.join(work, "save", "sav_default_2.stz")
+    starts = [
+        (("roms/controller.rom",), "controller",
+         lambda i: in_game(i) and differing(i, BLACK, *FRAME) > 40000),
+        ((os.path.join(work, "roms", "sprites.zip"),), "sprites", in_game),
+        ((state,), "default", lambda i: in_game(i) and
+         differing(i, SEEN["title"]) < differing(i, BLACK) // 4),
+    ]
+    for args, name, shown in starts:
+        if name + " header" not in SEEN or not check(s.start_emulator(*args),
+                                                     "cvemu %s opens its window" % args[0]):
+            check(False, "cvemu %s: an earlier step did not reach its screen" % args[0])
+            continue
+        _, ok = s.wait_for(name, lambda i: shown(i) and highlighted_row(i) is None)
+        check(ok, "cvemu %s starts in the game, not in the main menu" % args[0])
+        menu, _ = s.press(SELECT, "menu", menu_at(LOAD_ROM))
+        check(differing(menu, SEEN[name + " header"], *HEADER) == 0,
+              "cvemu %s runs under the name %s" % (args[0], name))
+        s.emu.kill()
+        s.emu.wait()
+
+
 def main():
     for f in ("coleco.rom", "default.rom", "roms/controller.rom", "roms/sprites.zip"):
         if not os.path.isfile(os.path.join(DATA, f)):
@@ -529,6 +567,7 @@ def main():
     try:
         s.start_x()
         journey(s)
+        command_line_journey(s)
     finally:
         s.stop()
         if failures or os.environ.get("CV_JOURNEYS_KEEP"):
