@@ -4,6 +4,8 @@
 // the ways out, and what is drawn where.
 #include "menus/cheats/cheat_screen_fixture.h"
 
+#include "death_style.h"
+
 namespace {
 
 class CheatMenuScreenTest : public CheatScreenTest {};
@@ -266,7 +268,7 @@ TEST_F(CheatMenuScreenTest, LoadWithNothingChosenShowsNothing) {
 using CheatMenuQuitTest = CheatScreenTest;
 
 TEST_F(CheatMenuQuitTest, StartAndBothTriggersEndTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  use_separate_death_test_process();
   EXPECT_EXIT(
       {
         // START first: START with RTRIGGER alone resets the table on the way.
