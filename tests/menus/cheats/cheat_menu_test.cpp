@@ -2,9 +2,8 @@
 // virtual clock: the RAM search and "Add Cheat" through the menu, cheats
 // enabled there acting on the next frame, what survives leaving, the reset,
 // the ways out, and what is drawn where.
-#include "menus/cheats/cheat_screen_fixture.h"
-
 #include "death_style.h"
+#include "menus/cheats/cheat_screen_fixture.h"
 
 namespace {
 
