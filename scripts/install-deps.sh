@@ -2,7 +2,13 @@
 # Installs every build, test and run dependency from Debian 12's archive.
 # Idempotent: packages already present are not downloaded again, and when
 # nothing is missing apt-get is not called at all.
+#   install-deps.sh [--budget]
+# --budget also installs what scripts/mips-budget.sh needs: qemu's dynamic
+# user-mode emulators (the static ones cannot load plugins) and the plugin
+# interface header from Debian's qemu source package of the same version.
 set -euo pipefail
+budget=0
+[ "${1:-}" = --budget ] && budget=1
 
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
@@ -34,6 +40,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 
+[ $budget = 1 ] && PACKAGES+=(qemu-user)
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -80,6 +87,7 @@ if ! sysroot_complete; then
   $SUDO mkdir -p "$(dirname "$MIPSEL_SYSROOT")"
   $SUDO mv "$work/root" "$MIPSEL_SYSROOT"
   $SUDO chmod 755 "$MIPSEL_SYSROOT"
+  $SUDO rm -rf "$work"
 fi
 
 # SDL 1.2 and SDL_image 1.2 for the handheld, built from Debian's source
@@ -184,6 +192,40 @@ if ! sdl_complete; then
     echo "${SDL_SOURCES[1]/=/ } $image_how"
   } | $SUDO tee "$SDL_STAMP.tmp" >/dev/null
   $SUDO mv "$SDL_STAMP.tmp" "$SDL_STAMP"
+  $SUDO rm -rf "$swork"
   echo "install-deps: SDL 1.2 ($sdl_how) and SDL_image 1.2 ($image_how) built for mipsel in" \
     "$(($(date +%s) - sdl_start)) s"
+fi
+
+# The plugin interface header for the instruction counter (--budget), from
+# the qemu source package the installed emulators were built from.
+QEMU_PLUGIN_DIR=${CV_QEMU_PLUGIN_DIR:-/opt/cvemu-qemu-plugin}
+if [ $budget = 1 ]; then
+  qemu_source=$(dpkg-query -W -f='${source:Package}=${source:Version}' qemu-user)
+  if [ "$(cat "$QEMU_PLUGIN_DIR/source.txt" 2>/dev/null)" != "$qemu_source" ]; then
+    qwork=$($SUDO mktemp -d /tmp/cvemu-qemu-src.XXXXXX)
+    trap '$SUDO rm -rf "$qwork"' EXIT
+    $SUDO mkdir -p "$qwork/lists/partial" "$qwork/cache/archives/partial" "$qwork/src" \
+      "$qwork/sources.list.d"
+    $SUDO touch "$qwork/status"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && sed 's/^Types:.*/Types: deb-src/' "$f" | $SUDO tee "$qwork/sources.list.d/${f##*/}" >/dev/null
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [ -f "$f" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$f" |
+        $SUDO tee "$qwork/sources.list.d/$(basename "$f" .list)-src.list" >/dev/null
+    done
+    q_opts=(
+      -o "Dir::State=$qwork" -o "Dir::State::Lists=$qwork/lists" -o "Dir::State::status=$qwork/status"
+      -o "Dir::Cache=$qwork/cache" -o "Dir::Etc::SourceList=/dev/null"
+      -o "Dir::Etc::SourceParts=$qwork/sources.list.d" -o APT::Sandbox::User=root
+    )
+    $SUDO apt-get "${q_opts[@]}" update -qq
+    (cd "$qwork/src" && $SUDO apt-get "${q_opts[@]}" source --download-only -qq "$qemu_source")
+    $SUDO tar -xJf "$qwork"/src/qemu_*.orig.tar.xz -C "$qwork/src" --wildcards '*/include/qemu/qemu-plugin.h'
+    $SUDO mkdir -p "$QEMU_PLUGIN_DIR"
+    $SUDO cp "$qwork"/src/qemu-*/include/qemu/qemu-plugin.h "$QEMU_PLUGIN_DIR/"
+    echo "$qemu_source" | $SUDO tee "$QEMU_PLUGIN_DIR/source.txt" >/dev/null
+    $SUDO rm -rf "$qwork"
+  fi
 fi

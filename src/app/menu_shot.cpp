@@ -22,6 +22,10 @@ const char* shot_path() {
 bool menu_shot_requested() { return shot_path() != nullptr; }
 
 void take_menu_shot_and_quit() {
+  // Drawn twice: the first drawing also loads the menu's pictures; the
+  // second is what every later poll of the menu repeats, the one an
+  // instruction count of this run measures (scripts/mips-budget.sh).
+  draw_main_menu();
   draw_main_menu();
   present_screen();
   const char* path = shot_path();
