@@ -19,6 +19,7 @@
 #include "machine/replace_file.h"
 #include "machine/scanline.h"
 #include "machine/vdp.h"
+#include "z80/bytes.h"
 
 namespace {
 
@@ -52,19 +53,6 @@ constexpr TableSpans kTableSpans[kVdpModeCount] = {
     {24 * 32, 0, 256 * 8, 32 * 4, 256 * 8},          // multicolour
 };
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-int32_t get_signed32(const uint8_t* p) { return static_cast<int32_t>(get32(p)); }
-
 bool table_fits(uint32_t base, int span) {
   if (base >= static_cast<uint32_t>(kVramSize)) return false;
   return base + static_cast<uint32_t>(span) <= static_cast<uint32_t>(kVramSize);
@@ -77,12 +65,13 @@ bool is_tone_latch(uint8_t v) {
 
 bool psg_is_valid(const uint8_t* p) {
   for (int i = 0; i < 4; ++i) {
-    const int32_t freq = get_signed32(p + 4 + 4 * i);
-    const int32_t volume = get_signed32(p + 20 + 4 * i);
+    const int32_t freq = get_le32_signed(p + kPsgImageFreq + 4 * i);
+    const int32_t volume = get_le32_signed(p + kPsgImageVolume + 4 * i);
     if (freq < 0 || freq > kPsgMaxFreq || volume < 0 || volume > kPsgMaxVolume) return false;
   }
-  const int32_t deferred = get_signed32(p + 36);
-  const uint8_t noise_mode = p[40], tone_latch = p[41], changed = p[42];
+  const int32_t deferred = get_le32_signed(p + kPsgImageDeferred);
+  const uint8_t noise_mode = p[kPsgImageNoiseMode], tone_latch = p[kPsgImageToneLatch],
+                changed = p[kPsgImageChanged];
   return (deferred == 0 || deferred == 1) && noise_mode <= kPsgNoiseModeMax &&
          (tone_latch == 0 || is_tone_latch(tone_latch)) && (changed & ~kPsgChannelBits) == 0;
 }
@@ -98,16 +87,16 @@ bool vdp_is_valid(const uint8_t* h) {
   const uint8_t mode = h[kStateMode];
   if (mode >= kVdpModeCount) return false;
   if (h[kStateLineCounter] > kVisibleLines) return false;
-  if (get16(h + kStateWriteAddress) >= kVramSize || get16(h + kStateReadAddress) >= kVramSize)
+  if (get_le16(h + kStateWriteAddress) >= kVramSize || get_le16(h + kStateReadAddress) >= kVramSize)
     return false;
   if (h[kStateLatch] > 1) return false;
   if (h[kStateTextColour] >= kColourCount || h[kStateBackdrop] >= kColourCount) return false;
   const TableSpans& span = kTableSpans[mode];
-  return table_fits(get32(h + kStateNameBase), span.name) &&
-         table_fits(get32(h + kStateColourBase), span.colour) &&
-         table_fits(get32(h + kStatePatternBase), span.pattern) &&
-         table_fits(get32(h + kStateSpriteAttrBase), span.sprite_attr) &&
-         table_fits(get32(h + kStateSpritePatternBase), span.sprite_pattern);
+  return table_fits(get_le32(h + kStateNameBase), span.name) &&
+         table_fits(get_le32(h + kStateColourBase), span.colour) &&
+         table_fits(get_le32(h + kStatePatternBase), span.pattern) &&
+         table_fits(get_le32(h + kStateSpriteAttrBase), span.sprite_attr) &&
+         table_fits(get_le32(h + kStateSpritePatternBase), span.sprite_pattern);
 }
 
 // Reads up to size bytes; returns the count, or -1 on a read error.
@@ -156,15 +145,15 @@ void state_capture(uint8_t out[kStateSize]) {
   z80_serialise(z80, out + kStateZ80);
   psg_serialise(psg, out + kStatePsg);
   out[kStateControllerMode] = controller_mode;
-  put16(out + kStateController0, controllers.word[0]);
-  put16(out + kStateController1, controllers.word[1]);
-  put32(out + kStatePatternBase, vdp.pattern_base);
-  put32(out + kStateNameBase, vdp.name_base);
-  put32(out + kStateColourBase, vdp.colour_base);
-  put32(out + kStateSpritePatternBase, vdp.sprite_pattern_base);
-  put32(out + kStateSpriteAttrBase, vdp.sprite_attr_base);
-  put16(out + kStateWriteAddress, vdp.write_address);
-  put16(out + kStateReadAddress, vdp.read_address);
+  put_le16(out + kStateController0, controllers.word[0]);
+  put_le16(out + kStateController1, controllers.word[1]);
+  put_le32(out + kStatePatternBase, vdp.pattern_base);
+  put_le32(out + kStateNameBase, vdp.name_base);
+  put_le32(out + kStateColourBase, vdp.colour_base);
+  put_le32(out + kStateSpritePatternBase, vdp.sprite_pattern_base);
+  put_le32(out + kStateSpriteAttrBase, vdp.sprite_attr_base);
+  put_le16(out + kStateWriteAddress, vdp.write_address);
+  put_le16(out + kStateReadAddress, vdp.read_address);
   out[kStateLatch] = vdp.latch;
   out[kStateTextColour] = vdp.text_colour;
   out[kStateBackdrop] = vdp.backdrop;
@@ -213,15 +202,15 @@ void state_restore(const uint8_t in[kStateSize]) {
   z80_deserialise(in + kStateZ80, z80);
   psg_deserialise(in + kStatePsg, psg);  // keeps the audio output's callback
   controller_mode = in[kStateControllerMode];
-  controllers.word[0] = get16(in + kStateController0);
-  controllers.word[1] = get16(in + kStateController1);
-  vdp.pattern_base = static_cast<uint16_t>(get32(in + kStatePatternBase));
-  vdp.name_base = static_cast<uint16_t>(get32(in + kStateNameBase));
-  vdp.colour_base = static_cast<uint16_t>(get32(in + kStateColourBase));
-  vdp.sprite_pattern_base = static_cast<uint16_t>(get32(in + kStateSpritePatternBase));
-  vdp.sprite_attr_base = static_cast<uint16_t>(get32(in + kStateSpriteAttrBase));
-  vdp.write_address = get16(in + kStateWriteAddress);
-  vdp.read_address = get16(in + kStateReadAddress);
+  controllers.word[0] = get_le16(in + kStateController0);
+  controllers.word[1] = get_le16(in + kStateController1);
+  vdp.pattern_base = static_cast<uint16_t>(get_le32(in + kStatePatternBase));
+  vdp.name_base = static_cast<uint16_t>(get_le32(in + kStateNameBase));
+  vdp.colour_base = static_cast<uint16_t>(get_le32(in + kStateColourBase));
+  vdp.sprite_pattern_base = static_cast<uint16_t>(get_le32(in + kStateSpritePatternBase));
+  vdp.sprite_attr_base = static_cast<uint16_t>(get_le32(in + kStateSpriteAttrBase));
+  vdp.write_address = get_le16(in + kStateWriteAddress);
+  vdp.read_address = get_le16(in + kStateReadAddress);
   vdp.latch = in[kStateLatch];
   vdp.text_colour = in[kStateTextColour];
   vdp.backdrop = in[kStateBackdrop];
