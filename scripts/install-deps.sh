@@ -175,7 +175,7 @@ if ! sdl_complete; then
     --enable-video-fbcon --enable-video-dummy \
     --disable-alsa --disable-pulseaudio --disable-esd --disable-arts --disable-nas \
     --enable-oss --enable-diskaudio --enable-dummyaudio \
-    --disable-loadso --disable-sdl-dlopen >configure.out &&
+    --disable-loadso --disable-sdl-dlopen >configure.out 2>&1 &&
     $SUDO make -j"$sdl_jobs" >make.out 2>&1 && $SUDO make install >install.out 2>&1) ||
     { tail -n 40 sdl/config.log sdl/*.out >&2; exit 1; }
   # The sysroot's own (mipsel) SDL, not the host's, for SDL_image.
@@ -184,7 +184,7 @@ if ! sdl_complete; then
     --disable-sdltest --enable-png --disable-png-shared \
     --disable-bmp --disable-gif --disable-jpg --disable-lbm --disable-pcx --disable-pnm \
     --disable-tga --disable-tif --disable-xcf --disable-xpm --disable-xv --disable-webp \
-    >configure.out && $SUDO make -j"$sdl_jobs" >make.out 2>&1 && $SUDO make install >install.out 2>&1) ||
+    >configure.out 2>&1 && $SUDO make -j"$sdl_jobs" >make.out 2>&1 && $SUDO make install >install.out 2>&1) ||
     { tail -n 40 sdl_image/config.log sdl_image/*.out >&2; exit 1; }
   cd /
   {
