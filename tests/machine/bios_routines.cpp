@@ -5,18 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "file_fixture.h"
+#include "machine/state_file.h"
 
 namespace {
 
 struct Dumps {
   std::vector<uint8_t> ram;   // the 64 KB address space
   std::vector<uint8_t> vram;  // the 16 KB of video memory
+  uint8_t regs[8];            // the video registers, from the saved state
   std::string out;            // cv-headless's output
+  int word(int at) const { return ram[at] | (ram[at + 1] << 8); }
 };
 
 // Runs cartridge <name>.rom for `frames` frames under the NTSC (or PAL)
@@ -27,7 +31,7 @@ Dumps run_cart(const std::string& name, int frames, const std::string& input = "
   std::string args = std::string("--bios ") + (pal ? CV_BIOS_PAL : CV_DATA_DIR "/coleco.rom") +
                      " --cart " + BIOS_CART_DIR + "/" + name + ".rom --frames " +
                      std::to_string(frames) + " --dump-ram " + dir.file("ram") + " --dump-vram " +
-                     dir.file("vram");
+                     dir.file("vram") + " --save-state " + dir.file("state.sta");
   if (pal) args += " --pal";
   if (!input.empty()) {
     std::ofstream(dir.file("input")) << input;
@@ -46,6 +50,9 @@ Dumps run_cart(const std::string& name, int frames, const std::string& input = "
   EXPECT_EQ(d.vram.size(), 16384u) << d.out;
   d.ram.resize(65536);
   d.vram.resize(16384);
+  std::vector<uint8_t> state = read_file(dir.file("state.sta"));
+  state.resize(kStateSize);
+  std::memcpy(d.regs, state.data() + kStateRegs, 8);
   return d;
 }
 
@@ -72,6 +79,81 @@ TEST(BiosRoutines, KeypadCodeOfEveryKeyOnPortFC) {
     EXPECT_EQ(d.ram[0x7100 + 8 + 8 * i + 4], 0x70 | code[i]) << "key index " << i;
   }
   EXPECT_EQ(d.ram[0x7100 + 8 + 8 * 16 + 4], 0x7F) << "released";
+}
+
+// Registers and their copies, table addresses, fills, copies and reads of
+// 1, 255, 256 and 1000 bytes, the font, table items and sprites.
+TEST(BiosRoutines, VideoRoutines) {
+  Dumps d = run_cart("video", 60);
+  ASSERT_EQ(d.ram[0x7004], 0xA5) << "the test ran to its end";
+  const auto cart = read_file(BIOS_CART_DIR "/video.rom");
+  ASSERT_GE(cart.size(), 1000u);
+  const uint8_t* r = d.ram.data() + 0x7100;
+
+  // MODE_1: Graphics II, display off, its standard tables.
+  EXPECT_EQ(r[0], 0x02);
+  EXPECT_EQ(r[1], 0x80);
+  const int mode_1_tables[5] = {0x1B00, 0x3800, 0x1800, 0x0000, 0x2000};
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(r[2 + 2 * t] | (r[3 + 2 * t] << 8), mode_1_tables[t]) << t;
+
+  // WRITE_REGISTER and INIT_TABLE in Graphics I: the chip's registers, the
+  // copies of 0 and 1 (register 7 has none), the table addresses.
+  const uint8_t regs[8] = {0x00, 0xC0, 0x05, 0xBF, 0x01, 0x3F, 0x03, 0x17};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(d.regs[i], regs[i]) << "register " << i;
+  EXPECT_EQ(r[0x0C], 0x00);
+  EXPECT_EQ(r[0x0D], 0xC0);
+  const int tables[5] = {0x1F80, 0x1800, 0x1400, 0x0800, 0x2FC0};
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(r[0x0E + 2 * t] | (r[0x0F + 2 * t] << 8), tables[t]) << t;
+  EXPECT_NE(d.word(0x73FC), 0x1234) << "table 5 writes nothing past the block";
+  EXPECT_EQ(r[0x19], r[0x18]) << "READ_REGISTER keeps the status";
+
+  // Fills: exactly their counts, nothing for a count of 0.
+  struct Span {
+    int at, count;
+    uint8_t value;
+  };
+  const Span fills[] = {
+      {0x3001, 1, 0x11}, {0x3010, 255, 0x22}, {0x3200, 256, 0x33}, {0x3400, 1000, 0x44}};
+  std::vector<uint8_t> expect(0x1000, 0);
+  for (const Span& f : fills)
+    for (int i = 0; i < f.count; ++i) expect[f.at - 0x3000 + i] = f.value;
+  for (int a = 0x3000; a < 0x4000; ++a)
+    ASSERT_EQ(d.vram[a], expect[a - 0x3000]) << std::hex << "VRAM " << a;
+
+  // Copies of the cartridge's first bytes: exactly their counts.
+  const Span copies[] = {{0x0001, 1, 0},    {0x0010, 255, 0}, {0x0200, 256, 0},
+                         {0x0400, 1000, 0}, {0x0C00, 32, 0},  {0x0D00, 16, 0}};
+  for (const Span& c : copies) {
+    for (int i = 0; i < c.count; ++i)
+      ASSERT_EQ(d.vram[c.at + i], cart[i]) << std::hex << "VRAM " << c.at + i;
+    EXPECT_EQ(d.vram[c.at + c.count], 0) << std::hex << "past " << c.at;
+  }
+  EXPECT_EQ(d.vram[0x0000], 0);
+
+  // Reads back from 0x0400: exactly their counts into RAM filled with 0xEE.
+  const Span reads[] = {{0x7120, 1, 0}, {0x7130, 255, 0}, {0x7230, 256, 0}, {0x7340, 8, 0}};
+  for (const Span& c : reads) {
+    for (int i = 0; i < c.count; ++i)
+      ASSERT_EQ(d.ram[c.at + i], cart[i]) << std::hex << "RAM " << c.at + i;
+    EXPECT_EQ(d.ram[c.at + c.count], 0xEE) << std::hex << "past " << c.at;
+  }
+
+  // LOAD_ASCII: the font's 0x20-0x7F at the pattern table (0x0800).
+  uint16_t zero = static_cast<uint16_t>(d.word(0x006C));
+  for (int i = 0; i < 96 * 8; ++i)
+    ASSERT_EQ(d.vram[0x0900 + i], d.ram[zero - 128 + i]) << "font byte " << i;
+
+  // PUT_VRAM: sprites 5 and 6 (4 bytes each); GET_VRAM: names 5-7.
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(d.vram[0x1F80 + 5 * 4 + i], 0x81 + i) << i;
+  EXPECT_EQ(d.vram[0x1F80 + 7 * 4], 0) << "two items only";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.ram[0x7350 + i], 0x86 + i) << i;
+  EXPECT_EQ(d.ram[0x7353], 0xEE);
+  EXPECT_EQ(d.word(0x73FE), 3) << "count of the last table copy";
+
+  // INIT_SPR_ORDER: 0-3; WR_SPR_NM_TBL in the order 3, 2, 1, 0.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r[0x1A + i], i);
+  for (int n = 0; n < 4; ++n)
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(d.vram[0x1F80 + 4 * n + b], 4 * (3 - n) + b);
 }
 
 }  // namespace
