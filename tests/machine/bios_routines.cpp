@@ -156,4 +156,94 @@ TEST(BiosRoutines, VideoRoutines) {
     for (int b = 0; b < 4; ++b) EXPECT_EQ(d.vram[0x1F80 + 4 * n + b], 4 * (3 - n) + b);
 }
 
+// CONTROLLER_SCAN, POLLER and DECODER for each direction, the fire and arm
+// buttons and the keypad keys of both controllers.
+TEST(BiosRoutines, ControllerRoutines) {
+  struct Case {
+    const char* what;
+    uint16_t word0, word1;  // the controllers' words (active low)
+    uint8_t scan[4];        // joystick 1, 2, keypad 1, 2
+    uint8_t map[10];        // per player: fire, joystick, spinner, arm, key
+    uint8_t decoded[8];     // H, L: joystick 1, keypad 1, joystick 2, keypad 2
+  };
+  const Case cases[] = {
+      {"nothing",
+       0xFFFF,
+       0xFFFF,
+       {0, 0, 0, 0},
+       {0, 0, 0, 0, 15, 0, 0, 0, 0, 15},
+       {0, 0, 0, 15, 0, 0, 0, 15}},
+      {"up",
+       0xFEFF,
+       0xFFFF,
+       {1, 0, 0, 0},
+       {0, 1, 0, 0, 15, 0, 0, 0, 0, 15},
+       {0, 1, 0, 15, 0, 0, 0, 15}},
+      {"right",
+       0xFDFF,
+       0xFFFF,
+       {2, 0, 0, 0},
+       {0, 2, 0, 0, 15, 0, 0, 0, 0, 15},
+       {0, 2, 0, 15, 0, 0, 0, 15}},
+      {"down",
+       0xFBFF,
+       0xFFFF,
+       {4, 0, 0, 0},
+       {0, 4, 0, 0, 15, 0, 0, 0, 0, 15},
+       {0, 4, 0, 15, 0, 0, 0, 15}},
+      {"left and fire",
+       0xB7FF,
+       0xFFFF,
+       {0x48, 0, 0, 0},
+       {0x40, 8, 0, 0, 15, 0, 0, 0, 0, 15},
+       {0x40, 8, 0, 15, 0, 0, 0, 15}},
+      {"arm and key 5",
+       0xFFB5,
+       0xFFFF,
+       {0, 0, 0x4C, 0},
+       {0, 0, 0, 0x40, 5, 0, 0, 0, 0, 15},
+       {0, 0, 0x40, 5, 0, 0, 0, 15}},
+      {"key 0",
+       0xFFF0,
+       0xFFFF,
+       {0, 0, 0x05, 0},
+       {0, 0, 0, 0, 0, 0, 0, 0, 0, 15},
+       {0, 0, 0, 0, 0, 0, 0, 15}},
+      {"'*'",
+       0xFFFA,
+       0xFFFF,
+       {0, 0, 0x06, 0},
+       {0, 0, 0, 0, 10, 0, 0, 0, 0, 15},
+       {0, 0, 0, 10, 0, 0, 0, 15}},
+      {"'#'",
+       0xFFFB,
+       0xFFFF,
+       {0, 0, 0x09, 0},
+       {0, 0, 0, 0, 11, 0, 0, 0, 0, 15},
+       {0, 0, 0, 11, 0, 0, 0, 15}},
+      {"controller 2: up-right, key 9",
+       0xFFFF,
+       0xFCF9,
+       {0, 3, 0, 0x04},
+       {0, 0, 0, 0, 15, 0, 3, 0, 0, 9},
+       {0, 0, 0, 15, 0, 3, 0, 9}},
+      {"controller 2: fire, arm, '#'",
+       0xFFFF,
+       0xBFBB,
+       {0, 0x40, 0, 0x49},
+       {0, 0, 0, 0, 15, 0x40, 0, 0, 0x40, 11},
+       {0, 0, 0, 15, 0x40, 0, 0x40, 11}},
+  };
+  for (const Case& c : cases) {
+    char script[64];
+    std::snprintf(script, sizeof script, "0 %04x %04x\n", c.word0, c.word1);
+    Dumps d = run_cart("controllers", 8, script);
+    ASSERT_EQ(d.ram[0x7004], 0xA5) << c.what;
+    const uint8_t* r = d.ram.data() + 0x7100;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r[i], c.scan[i]) << c.what << ": scan byte " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r[4 + i], c.map[i]) << c.what << ": map byte " << 2 + i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r[14 + i], c.decoded[i]) << c.what << ": decoded " << i;
+  }
+}
+
 }  // namespace
