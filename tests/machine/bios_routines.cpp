@@ -246,4 +246,24 @@ TEST(BiosRoutines, ControllerRoutines) {
   }
 }
 
+// One-shot and repeating signals elapse at their frames; a freed entry is
+// taken by the next request; freeing with TEST_SIGNAL's result frees the
+// signal just tested.
+TEST(BiosRoutines, Timers) {
+  Dumps d = run_cart("timers", 40);
+  ASSERT_EQ(d.ram[0x7004], 0xA5);
+  const uint8_t* r = d.ram.data() + 0x7100;
+  const uint8_t numbers[5] = {0, 1, 2, 2, 3};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r[i], numbers[i]) << "signal " << char('A' + i);
+  const uint8_t a[3] = {10, 11, 12};  // one-shot: reports until freed
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r[5 + i], a[i]) << i;
+  const uint8_t b[4] = {7, 14, 21, 28};  // repeating: once each time
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r[8 + i], b[i]) << i;
+  EXPECT_EQ(r[12], 5) << "D elapsed";
+  EXPECT_EQ(r[13], 0) << "D freed";
+  const uint8_t e[4] = {4, 8, 12, 16};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r[14 + i], e[i]) << i;
+  EXPECT_EQ(r[18], 0) << "A's entry taken again";
+}
+
 }  // namespace
