@@ -4,6 +4,7 @@
 // video memory dumps at the end of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@ struct Dumps {
   std::vector<uint8_t> ram;   // the 64 KB address space
   std::vector<uint8_t> vram;  // the 16 KB of video memory
   uint8_t regs[8];            // the video registers, from the saved state
+  std::vector<uint8_t> state;  // the saved state
   std::string out;            // cv-headless's output
   int word(int at) const { return ram[at] | (ram[at + 1] << 8); }
 };
@@ -50,9 +52,9 @@ Dumps run_cart(const std::string& name, int frames, const std::string& input = "
   EXPECT_EQ(d.vram.size(), 16384u) << d.out;
   d.ram.resize(65536);
   d.vram.resize(16384);
-  std::vector<uint8_t> state = read_file(dir.file("state.sta"));
-  state.resize(kStateSize);
-  std::memcpy(d.regs, state.data() + kStateRegs, 8);
+  d.state = read_file(dir.file("state.sta"));
+  d.state.resize(kStateSize);
+  std::memcpy(d.regs, d.state.data() + kStateRegs, 8);
   return d;
 }
 
@@ -264,6 +266,91 @@ TEST(BiosRoutines, Timers) {
   const uint8_t e[4] = {4, 8, 12, 16};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(r[14 + i], e[i]) << i;
   EXPECT_EQ(r[18], 0) << "A's entry taken again";
+}
+
+// RAND_GEN: a 16-bit xorshift (7, 9, 8) kept at 0x73C8, A = L; a seed of
+// 0 is taken as 1.
+TEST(BiosRoutines, RandGenSequence) {
+  auto next = [](uint16_t x) {
+    if (x == 0) x = 1;
+    x = static_cast<uint16_t>(x ^ (x << 7));
+    x = static_cast<uint16_t>(x ^ (x >> 9));
+    return static_cast<uint16_t>(x ^ (x << 8));
+  };
+  Dumps d = run_cart("random", 5);
+  ASSERT_EQ(d.ram[0x7004], 0xA5);
+  uint16_t x = 0x0033;
+  std::vector<uint16_t> seen;
+  for (int i = 0; i < 64; ++i) {
+    x = next(x);
+    const int at = 0x7100 + 4 * i;
+    ASSERT_EQ(d.word(at), x) << "call " << i;
+    EXPECT_EQ(d.ram[at + 2], x & 0xFF) << "A = L, call " << i;
+    seen.push_back(x);
+  }
+  EXPECT_EQ(d.word(0x7200), next(0)) << "seed 0";
+  EXPECT_EQ(d.word(0x73C8), next(0)) << "kept for the next call";
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "no value twice";
+}
+
+// The screen of a routine not provided, and of jumps into unused space.
+TEST(BiosRoutines, NotProvidedScreen) {
+  auto row = [](const Dumps& d, int r) {
+    return std::string(reinterpret_cast<const char*>(d.vram.data()) + 40 * r, 40);
+  };
+  auto run_key = [](int key) {
+    char script[32];
+    std::snprintf(script, sizeof script, "0 %04x ffff\n", 0xFFF0 | key);
+    return run_cart("missing", 20, script);
+  };
+  Dumps idle = run_cart("missing", 20);
+  EXPECT_EQ(idle.ram[0x7004], 0xA5) << "no key: the cartridge runs on";
+
+  Dumps entry = run_key(1);
+  EXPECT_NE(row(entry, 8).find("BIOS routine 1FF7 not provided -"), std::string::npos)
+      << row(entry, 8);
+  EXPECT_NE(row(entry, 10).find("use the original BIOS"), std::string::npos);
+  EXPECT_NE(row(entry, 12).find("ACTIVATE"), std::string::npos) << row(entry, 12);
+  EXPECT_EQ(entry.regs[1] & 0x60, 0x40) << "display on, no frame interrupt";
+  EXPECT_EQ(entry.state[kStatePsg + 20], 0) << "the tone silenced";
+  EXPECT_NE(entry.ram[0x7004], 0xA5);
+
+  Dumps called = run_key(3);
+  EXPECT_NE(row(called, 8).find("BIOS routine 1319 not provided -"), std::string::npos)
+      << row(called, 8);
+
+  Dumps jumped = run_key(2);
+  const std::string line = row(jumped, 8);
+  const size_t at = line.find("BIOS address ");
+  ASSERT_NE(at, std::string::npos) << line;
+  unsigned first = 0, last = 0;
+  ASSERT_EQ(std::sscanf(line.c_str() + at + 13, "%4x-%4x", &first, &last), 2) << line;
+  EXPECT_LE(first, 0x0295u);
+  EXPECT_GE(last, 0x0295u);
+  EXPECT_NE(line.find(" not provided -"), std::string::npos) << line;
+}
+
+// A full-boot cartridge: our title screen with its name lines and year,
+// then its start after three seconds, or at once when fire is pressed.
+TEST(BiosRoutines, TitleScreen) {
+  auto row = [](const Dumps& d, int r) {
+    std::string s(reinterpret_cast<const char*>(d.vram.data()) + 40 * r, 40);
+    return s.substr(s.find_first_not_of(' '), s.find_last_not_of(' ') - s.find_first_not_of(' ') + 1);
+  };
+  Dumps shown = run_cart("title", 60);
+  EXPECT_NE(shown.ram[0x7004], 0xA5) << "not started yet";
+  EXPECT_EQ(row(shown, 8), "A TITLE LINE");
+  EXPECT_EQ(row(shown, 10), "OUR TEST GAME");
+  EXPECT_EQ(row(shown, 13), "2026");
+  Dumps later = run_cart("title", 3 * 60 + 10);
+  EXPECT_EQ(later.ram[0x7004], 0xA5) << "started after three seconds";
+  EXPECT_EQ(later.word(0x7006), 0x73B9) << "SP at the start";
+  EXPECT_EQ(later.regs[1] & 0x60, 0) << "display and interrupt off at the start";
+  Dumps pal = run_cart("title", 3 * 50 + 10, "", true);
+  EXPECT_EQ(pal.ram[0x7004], 0xA5) << "three seconds of PAL frames";
+  Dumps skipped = run_cart("title", 40, "0 ffff ffff\n1e bfff ffff\n");
+  EXPECT_EQ(skipped.ram[0x7004], 0xA5) << "fire skips the title";
 }
 
 }  // namespace
