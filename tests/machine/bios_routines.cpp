@@ -12,16 +12,19 @@
 #include <vector>
 
 #include "file_fixture.h"
+#include "machine/cartridge.h"
+#include "machine/psg.h"
 #include "machine/state_file.h"
+#include "machine_fixture.h"
 
 namespace {
 
 struct Dumps {
-  std::vector<uint8_t> ram;   // the 64 KB address space
-  std::vector<uint8_t> vram;  // the 16 KB of video memory
-  uint8_t regs[8];            // the video registers, from the saved state
+  std::vector<uint8_t> ram;    // the 64 KB address space
+  std::vector<uint8_t> vram;   // the 16 KB of video memory
+  uint8_t regs[8];             // the video registers, from the saved state
   std::vector<uint8_t> state;  // the saved state
-  std::string out;            // cv-headless's output
+  std::string out;             // cv-headless's output
   int word(int at) const { return ram[at] | (ram[at + 1] << 8); }
 };
 
@@ -336,7 +339,8 @@ TEST(BiosRoutines, NotProvidedScreen) {
 TEST(BiosRoutines, TitleScreen) {
   auto row = [](const Dumps& d, int r) {
     std::string s(reinterpret_cast<const char*>(d.vram.data()) + 40 * r, 40);
-    return s.substr(s.find_first_not_of(' '), s.find_last_not_of(' ') - s.find_first_not_of(' ') + 1);
+    return s.substr(s.find_first_not_of(' '),
+                    s.find_last_not_of(' ') - s.find_first_not_of(' ') + 1);
   };
   Dumps shown = run_cart("title", 60);
   EXPECT_NE(shown.ram[0x7004], 0xA5) << "not started yet";
@@ -351,6 +355,60 @@ TEST(BiosRoutines, TitleScreen) {
   EXPECT_EQ(pal.ram[0x7004], 0xA5) << "three seconds of PAL frames";
   Dumps skipped = run_cart("title", 40, "0 ffff ffff\n1e bfff ffff\n");
   EXPECT_EQ(skipped.ram[0x7004], 0xA5) << "fire skips the title";
+}
+
+// The sound engine, run in-process so that the sound chip can be read at
+// every frame: tone 1 and the noise, per frame, against the song data.
+class BiosSound : public MachineTest {};
+
+TEST_F(BiosSound, SongsOfEveryNoteKind) {
+  ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
+  ASSERT_EQ(load_cartridge_file(BIOS_CART_DIR "/sound.rom"), 1);
+  machine_reset();
+  struct Sample {
+    int tone, tone_volume, noise_rate, noise_volume;
+  };
+  std::vector<Sample> got;
+  static std::vector<Sample>* out;
+  out = &got;
+  machine_hooks.frame_present = [] {
+    out->push_back({psg.freq[0], psg.volume[0], psg.noise_mode, psg.volume[3]});
+    if (out->size() >= 40) machine_stop = true;
+  };
+  z80_run();
+  machine_stop = false;
+  // Tone 1: period and attenuation of each frame, from the song data.
+  struct Tone {
+    int period, att;
+  };
+  const Tone tone[] = {
+      {0x154, 2},  {0x154, 2},  {0x154, 2},                           // simple, 3 frames
+      {0x100, 4},  {0x110, 4},  {0x110, 4},  {0x120, 4}, {0x120, 4},  // sweep 1 + 2 + 2
+      {0x080, 0},  {0x080, 0},  {0x080, 1},  {0x080, 2}, {0x080, 3},  // volume sweep
+      {0x080, 3},                                                     //   6 frames
+      {0x200, 15}, {0x200, 13}, {0x1E0, 11}, {0x1E0, 9},              // both
+      {-1, 15},    {-1, 15},    {-1, 15},                             // rest
+      {0x0FE, 0},  {0x0FE, 0},                                        // simple
+      {-1, 15},    {-1, 15}};                                         // end: silent
+  // The first frame the engine sent anything: where tone 1 is loud.
+  size_t start = 0;
+  while (start < got.size() && got[start].tone_volume == 0) ++start;
+  ASSERT_LT(start, 5u);
+  for (size_t i = 0; i < sizeof tone / sizeof tone[0]; ++i) {
+    const Sample& g = got[start + i];
+    if (tone[i].period >= 0) EXPECT_EQ(g.tone, psg_tone_value(tone[i].period)) << "frame " << i;
+    EXPECT_EQ(g.tone_volume, (15 - tone[i].att) * 16) << "frame " << i;
+  }
+  // Noise: rate and attenuation, repeating every 6 frames.
+  struct Noise {
+    int rate, att;
+  };
+  const Noise noise[6] = {{1, 3}, {1, 3}, {2, 1}, {2, 3}, {2, 5}, {2, 5}};
+  for (size_t i = 0; i < 30; ++i) {
+    const Sample& g = got[start + i];
+    EXPECT_EQ(g.noise_rate, noise[i % 6].rate) << "frame " << i;
+    EXPECT_EQ(g.noise_volume, (15 - noise[i % 6].att) * 16) << "frame " << i;
+  }
 }
 
 }  // namespace
