@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,29 @@ TEST(BiosRoutines, TitleScreen) {
   EXPECT_EQ(pal.ram[0x7004], 0xA5) << "three seconds of PAL frames";
   Dumps skipped = run_cart("title", 40, "0 ffff ffff\n1e bfff ffff\n");
   EXPECT_EQ(skipped.ram[0x7004], 0xA5) << "fire skips the title";
+}
+
+// A cartridge in the style of a library-built game runs 10 000 frames with
+// random input on both controllers and keeps its frame interrupt coming.
+TEST(BiosRoutines, LibraryStyleGameKeepsItsFrameInterrupt) {
+  std::mt19937 rng(26);
+  std::string script;
+  char line[32];
+  for (int f = 0; f < 10000; f += 1 + static_cast<int>(rng() % 20)) {
+    std::snprintf(line, sizeof line, "%x %04x %04x\n", f, static_cast<unsigned>(rng() & 0xFFFF),
+                  static_cast<unsigned>(rng() & 0xFFFF));
+    script += line;
+  }
+  Dumps d = run_cart("library", 10000, script);
+  ASSERT_EQ(d.ram[0x7004], 0xA5) << "started";
+  const int frames = d.word(0x7000);
+  EXPECT_GE(frames, 9990) << "a frame interrupt every frame";
+  EXPECT_NEAR(d.word(0x7002), frames / 30, 1) << "the repeating signal every 30 frames";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.vram.data()) + 0x1800 + 2 * 32 + 4, 13),
+            "LIBRARY STYLE");
+  EXPECT_EQ(d.vram[0x1800 + 4 * 32 + 4], 'A' + (frames & 0x0F)) << "drawn by the last interrupt";
+  EXPECT_NE(d.ram[0x702B], 0xFF) << "song 1 repeats";
+  EXPECT_EQ(d.ram[0x702B + 10], 0xFF) << "song 2 ended";
 }
 
 // The sound engine, run in-process so that the sound chip can be read at
