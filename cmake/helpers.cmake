@@ -32,6 +32,8 @@ function(cv_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Fixtures are included by their path under tests/.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     CV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CV_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -43,24 +45,4 @@ function(cv_add_gtest name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${T_ENV}")
-endfunction()
-
-# cv_pick_sources(<out> <all sources> NAMES <base names...> [EXCLUDE])
-# The sources among <all> whose file name without extension is one of NAMES
-# (or, with EXCLUDE, is none of them): how one folder is split into the
-# layers it is built as.
-function(cv_pick_sources out all)
-  cmake_parse_arguments(P "EXCLUDE" "" "NAMES" ${ARGN})
-  set(picked "")
-  foreach(f ${${all}})
-    get_filename_component(n ${f} NAME_WE)
-    list(FIND P_NAMES ${n} i)
-    if((i GREATER -1 AND NOT P_EXCLUDE) OR (i EQUAL -1 AND P_EXCLUDE))
-      list(APPEND picked ${f})
-    endif()
-  endforeach()
-  if(NOT picked)
-    set(picked ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
-  set(${out} ${picked} PARENT_SCOPE)
 endfunction()

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "controls/keypad_chars.h"
-#include "ui/font.h"
+#include "draw/font.h"
 
 namespace {
 

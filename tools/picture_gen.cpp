@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "controls/keypad_chars.h"
+#include "draw/font.h"
 #include "keypad_skin_art.h"
-#include "ui/font.h"
 
 namespace {
 

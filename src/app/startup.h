@@ -3,7 +3,7 @@
 // the ways out.
 #pragma once
 
-#include "app/shutdown.h"
+#include "shell/shutdown.h"
 
 // Fills in the tables through which the core and the controls call up into
 // the program around them (frame input and presentation, the current game,

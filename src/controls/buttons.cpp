@@ -3,7 +3,7 @@
 // release events.
 #include "controls/buttons.h"
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/cheats.h"
 #include "controls/commands.h"
 #include "controls/front_end.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/config_file.h"
 #include "controls/text_lines.h"
 #include "machine/memory.h"

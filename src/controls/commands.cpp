@@ -2,12 +2,12 @@
 // autofire switch.
 #include "controls/commands.h"
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/buttons.h"
 #include "controls/front_end.h"
 #include "controls/keymap.h"
+#include "draw/draw.h"
 #include "machine/memory.h"
-#include "ui/draw.h"
 
 namespace {
 

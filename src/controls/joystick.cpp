@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/config_file.h"
 
 namespace {

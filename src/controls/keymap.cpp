@@ -2,7 +2,7 @@
 // controller word or the emulator commands, and the ".kbd" file.
 #include "controls/keymap.h"
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/commands.h"
 #include "controls/config_file.h"
 #include "controls/front_end.h"

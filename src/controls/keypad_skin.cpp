@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/dir_list.h"
 #include "controls/keypad.h"
-#include "ui/images.h"
+#include "draw/images.h"
 
 KeypadSkins keypad_skins{{}, 0, false, -1, {}, false};
 

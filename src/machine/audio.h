@@ -38,14 +38,3 @@ uint32_t audio_noise_shift();          // the noise shift register
 uint32_t audio_phase(int channel);     // oscillator phase
 int32_t audio_step(int channel);
 int32_t audio_level(int channel);
-
-// Device (audio_sdl.cpp, needs the display library). snd_enable is the
-// setting of that name: off, the device is opened but stays silent.
-// The audio subsystem, separately from the rest of the display library so
-// that a machine without sound still starts; 0 when it failed (open_audio
-// then reports why).
-int start_audio_subsystem();
-int open_audio(int snd_enable);
-void audio_pause();
-void audio_resume(int snd_enable);
-void close_audio();

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "controls/app_state.h"
 #include "controls/device.h"
 #include "controls/host.h"
 #include "machine/render.h"

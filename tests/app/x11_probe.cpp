@@ -32,9 +32,9 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/screen.h"
 #include "machine/render.h"
-#include "ui/main_menu_entries.h"
-#include "ui/screen.h"
+#include "menus/main_menu_entries.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_state.h"
+#include "controls/app_state.h"
 #include "controls/cheats.h"
 #include "controls/game_files.h"
 #include "machine/cartridge.h"
@@ -20,7 +20,7 @@
 #include "machine/render.h"
 #include "machine/scanline.h"
 #include "machine/vdp.h"
-#include "ui/current_game.h"
+#include "menus/current_game.h"
 #include "z80/z80.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "cheat_fixture.h"
 #include "controls/config_file.h"
+#include "menus/cheats/cheat_fixture.h"
 #include "z80/z80.h"
 
 namespace {

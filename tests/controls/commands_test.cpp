@@ -1,7 +1,7 @@
 // Emulator commands: the rate limit and each command's effect.
-#include "app/present.h"
-#include "controls_fixture.h"
-#include "ui/main_menu.h"
+#include "controls/controls_fixture.h"
+#include "menus/main_menu.h"
+#include "shell/present.h"
 
 namespace {
 

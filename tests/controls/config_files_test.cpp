@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 
 #include "controls/config_file.h"
+#include "controls/controls_fixture.h"
 #include "controls/device.h"
-#include "controls_fixture.h"
 #include "machine/scanline.h"
 
 namespace {

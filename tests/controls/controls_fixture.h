@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/startup.h"
+#include "controls/app_state.h"
 #include "controls/buttons.h"
 #include "controls/commands.h"
 #include "controls/front_end.h"

@@ -1,5 +1,5 @@
 // Button readings, the menus' waits and the per-frame edge delivery.
-#include "controls_fixture.h"
+#include "controls/controls_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The key mapping: layers, remembered keys, the controller words.
-#include "controls_fixture.h"
+#include "controls/controls_fixture.h"
 
 namespace {
 

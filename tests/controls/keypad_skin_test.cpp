@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "controls/controls_fixture.h"
 #include "controls/keypad.h"
-#include "controls_fixture.h"
 
 namespace {
 

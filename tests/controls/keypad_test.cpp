@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "controls_fixture.h"
+#include "controls/controls_fixture.h"
 
 namespace {
 

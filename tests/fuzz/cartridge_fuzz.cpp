@@ -2,7 +2,7 @@
 // file and as a ".zip" archive (entry search, entry read, whole load).
 #include <cstring>
 
-#include "fuzz_file.h"
+#include "fuzz/fuzz_file.h"
 #include "machine/cartridge.h"
 #include "machine/memory.h"
 

@@ -2,10 +2,10 @@
 // of one list line into the table.
 #include <string>
 
-#include "app/app_state.h"
-#include "controls/cheat_import.h"
+#include "controls/app_state.h"
 #include "controls/cheats.h"
-#include "fuzz_file.h"
+#include "fuzz/fuzz_file.h"
+#include "menus/cheats/cheat_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz_file("game.cht", data, size);

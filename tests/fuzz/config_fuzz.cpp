@@ -6,7 +6,7 @@
 #include "controls/joystick.h"
 #include "controls/keymap.h"
 #include "controls/settings.h"
-#include "fuzz_file.h"
+#include "fuzz/fuzz_file.h"
 
 namespace {
 

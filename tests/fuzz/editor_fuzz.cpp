@@ -3,12 +3,12 @@
 // (a move, an edit, a typed character, or an allocation budget for the
 // next operation). After every operation the text, cursor, view and marks
 // must be consistent.
-#include "fuzz_file.h"
-#include "ui/editor_cursor.h"
-#include "ui/editor_file.h"
-#include "ui/editor_store.h"
-#include "ui/editor_text.h"
-#include "ui/text_alloc.h"
+#include "fuzz/fuzz_file.h"
+#include "menus/editor/editor_cursor.h"
+#include "menus/editor/editor_file.h"
+#include "menus/editor/editor_store.h"
+#include "menus/editor/editor_text.h"
+#include "menus/text_alloc.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // thumbnail's size.
 #include <SDL.h>
 
-#include "fuzz_file.h"
-#include "ui/picture_check.h"
-#include "ui/png_io.h"
+#include "draw/picture_check.h"
+#include "draw/png_io.h"
+#include "fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SDL_Surface* target =

@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "fuzz_file.h"
-#include "ui/editor_file.h"
-#include "ui/editor_text.h"
-#include "ui/help_text.h"
+#include "fuzz/fuzz_file.h"
+#include "menus/editor/editor_file.h"
+#include "menus/editor/editor_text.h"
+#include "menus/help_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The help text has a fixed name in the current directory, which is

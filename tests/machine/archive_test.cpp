@@ -3,9 +3,9 @@
 // made here.
 #include <string>
 
-#include "file_fixture.h"
 #include "machine/cartridge.h"
-#include "machine_fixture.h"
+#include "machine/file_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

@@ -18,10 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_state.h"
-#include "audio_capture.h"
+#include "audio/audio_device.h"
+#include "controls/app_state.h"
 #include "controls/host.h"
 #include "machine/audio.h"
+#include "machine/audio_capture.h"
 #include "machine/cartridge.h"
 #include "machine/machine_hooks.h"
 #include "machine/memory.h"

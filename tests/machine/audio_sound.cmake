@@ -16,6 +16,3 @@ cv_add_gtest(machine_audio_cart
   DEPENDS sound_boot_rom sound_tone_rom)
 target_compile_definitions(machine_audio_cart PRIVATE SOUND_CART_DIR="${SOUND_CART_DIR}")
 
-cv_add_gtest(machine_audio_device
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/audio_device.cpp
-  LIBS cv_frontend)

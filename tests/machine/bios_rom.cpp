@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "machine/cartridge.h"
+#include "machine/machine_fixture.h"
 #include "machine/psg.h"
-#include "machine_fixture.h"
 
 namespace {
 

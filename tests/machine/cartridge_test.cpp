@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "file_fixture.h"
-#include "machine_fixture.h"
+#include "machine/file_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

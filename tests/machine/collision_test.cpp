@@ -2,7 +2,7 @@
 // transparency and sprite size.
 #include <vector>
 
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "file_fixture.h"
+#include "machine/file_fixture.h"
 
 namespace {
 

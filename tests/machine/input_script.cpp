@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file_fixture.h"
+#include "machine/file_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Memory map: what the processor reads and what its writes change.
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

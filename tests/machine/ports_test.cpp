@@ -1,5 +1,5 @@
 // Port decode by bits 5-7 and the controller read-out in both modes.
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

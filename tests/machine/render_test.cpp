@@ -1,6 +1,6 @@
 // Line renderers of the four screen modes: borders, display enable, the
 // backdrop through colour 0, and the tables each mode reads.
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // flag and the frame interrupt.
 #include <string>
 
+#include "machine/machine_fixture.h"
 #include "machine/psg.h"
-#include "machine_fixture.h"
 
 namespace {
 

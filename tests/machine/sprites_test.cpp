@@ -2,7 +2,7 @@
 // drawing order, early clock, clipping and entry from the top edge.
 #include <vector>
 
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "file_fixture.h"
 #include "machine/audio.h"
 #include "machine/cartridge.h"
-#include "machine_fixture.h"
+#include "machine/file_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Video chip programming model: control-word protocol, data port, status,
 // register writes and the screen-mode table.
-#include "machine_fixture.h"
+#include "machine/machine_fixture.h"
 
 namespace {
 

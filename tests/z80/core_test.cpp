@@ -1,6 +1,6 @@
 // Run loop, slice timing, interrupt acceptance, reset and the record's
 // byte image.
-#include "flat_machine.h"
+#include "z80/flat_machine.h"
 
 namespace {
 

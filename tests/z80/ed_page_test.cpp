@@ -1,6 +1,6 @@
 // ED page: port I/O, 16-bit arithmetic, NEG, RRD/RLD, single and repeating
 // block instructions, the system instructions and the undocumented encodings.
-#include "flat_machine.h"
+#include "z80/flat_machine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // DD and FD pages and their CB pages: operand substitution, displacements,
 // prefix chains, the ED escape and costs.
-#include "flat_machine.h"
+#include "z80/flat_machine.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Unprefixed and CB pages: flags, operands and T-state costs.
-#include "flat_machine.h"
+#include "z80/flat_machine.h"
 
 namespace {
 

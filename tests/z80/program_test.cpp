@@ -3,8 +3,8 @@
 // computation.
 #include <algorithm>
 
-#include "flat_machine.h"
-#include "workload.h"
+#include "z80/flat_machine.h"
+#include "z80/workload.h"
 
 namespace {
 

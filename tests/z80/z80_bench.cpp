@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "workload.h"
+#include "z80/workload.h"
 #include "z80/z80.h"
 
 namespace {

@@ -1,4 +1,0 @@
-// The per-run record.
-#include "app/app_state.h"
-
-AppState app;

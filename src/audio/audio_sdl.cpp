@@ -1,0 +1,89 @@
+// Audio device through the display library (SDL 1.2): 44100 Hz, signed
+// 16-bit little-endian, stereo, 1024-frame buffers, audio_mix as callback.
+//
+// The device is opened without asking for the granted format back, so the
+// library converts when the hardware wants another format, rate or buffer
+// size (the handheld's OSS driver may). Pause, resume and close are harmless
+// on a device that never opened.
+//
+// snd_enable is handed in by the caller (this layer does not read the
+// settings record); the mixer reads its own atomic copy, which only
+// audio_set_enabled writes. The setting changes only inside the menus, which
+// pause the device and call audio_resume when they return, so audio_resume
+// (and open_audio, for the start) publishes the setting before deciding
+// whether to play.
+//
+// Why the device could not be opened: SDL_OpenAudio on a subsystem that
+// found no driver fails without a reason of its own, so the reason the
+// subsystem's start gave is kept and printed instead.
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "audio/audio_device.h"
+#include "controls/device.h"
+#include "controls/host.h"
+#include "machine/audio.h"
+
+namespace {
+
+char subsystem_failure[256];  // the audio subsystem's start-up error, or empty
+
+}  // namespace
+
+// The library reports success even when no audio driver could be started
+// (it leaves the reason as its error text and has no driver), so the
+// driver's name is what tells.
+int start_audio_subsystem() {
+  subsystem_failure[0] = '\0';
+  SDL_ClearError();
+  char driver[64];
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+      SDL_AudioDriverName(driver, sizeof driver) != nullptr)
+    return 1;
+  std::snprintf(subsystem_failure, sizeof subsystem_failure, "%s", SDL_GetError());
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);  // a later start tries again
+  if (subsystem_failure[0] == '\0')
+    std::snprintf(subsystem_failure, sizeof subsystem_failure, "no audio driver could be started");
+  return 0;
+}
+
+int open_audio(int snd_enable) {
+  SDL_AudioSpec wanted{};
+  wanted.freq = kAudioRate;
+  wanted.format = AUDIO_S16LSB;
+  wanted.channels = 2;
+  wanted.samples = kAudioFrames;
+  wanted.callback = audio_mix;
+  wanted.userdata = nullptr;
+
+  audio_set_enabled(snd_enable);
+  if (subsystem_failure[0] != '\0') {
+    std::fprintf(stderr, "Couldn't open audio: %s\n", subsystem_failure);
+    return 0;
+  }
+  // Without this the message could carry the text of an older, unrelated
+  // error: SDL_OpenAudio does not always set one when it fails.
+  SDL_ClearError();
+  if (SDL_OpenAudio(&wanted, nullptr) < 0) {
+    std::fprintf(stderr, "Couldn't open audio: %s\n", SDL_GetError());
+    return 0;
+  }
+  audio_set_ready(1);
+  host_delay(1000);
+  SDL_PauseAudio(0);
+  apply_volume();
+  return 1;
+}
+
+void audio_pause() { SDL_PauseAudio(1); }
+
+void audio_resume(int snd_enable) {
+  audio_set_enabled(snd_enable);
+  if (snd_enable) SDL_PauseAudio(0);
+}
+
+void close_audio() {
+  SDL_CloseAudio();
+  audio_set_ready(0);
+}

@@ -1,0 +1,4 @@
+// The per-run record.
+#include "controls/app_state.h"
+
+AppState app;

@@ -1,0 +1,227 @@
+// The file browser's list: scanning, directory moves, choosing, deleting,
+// the highlight and the letter jump.
+#include "menus/browser/browser_list.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "controls/buttons.h"
+#include "menus/browser/browser_state.h"
+#include "menus/browser/file_kinds.h"
+
+namespace {
+
+constexpr const char* kDataDirPath = "./";
+constexpr const char* kParentName = "..";
+// Rows above the directory just left when going up.
+constexpr int kRowsAboveLeftDir = 3;
+// The comment line: cut at this column, which becomes a space.
+constexpr int kCommentCut = 50;
+
+bool listed_in_kind(const DirEntry& e) {
+  int kind = file_kind_of(e.name);
+  int wanted = browser_memory.browser_kind;
+  return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge);
+}
+
+// a + b into out when it fits a path buffer; out untouched otherwise.
+bool join_path(char* out, const char* a, const char* b) {
+  size_t la = std::strlen(a);
+  size_t lb = std::strlen(b);
+  if (la + lb > kPathSize - 1) return false;
+  std::memmove(out, a, la);
+  std::memcpy(out + la, b, lb + 1);
+  return true;
+}
+
+void changed(BrowserView& view) {
+  view.refresh = true;
+  view.jumping = false;
+}
+
+void rescan(BrowserView& view) {
+  scan_browser_directory(view.dir);
+  changed(view);
+}
+
+int find_entry(const char* name) {
+  for (int i = 0; i < browser_count; ++i)
+    if (std::strcmp(browser_list[i]->name, name) == 0) return i;
+  return -1;
+}
+
+bool is_parent(const DirEntry& e) { return std::strcmp(e.name, kParentName) == 0; }
+
+}  // namespace
+
+void scan_browser_directory(const char* path) {
+  browser_count = 0;
+  int first = 0;
+  if (std::strcmp(path, kDataDirPath) != 0) {
+    DirEntry& parent = browser_entries[0];
+    std::memset(&parent, 0, sizeof parent);
+    parent.type = DT_DIR;
+    std::memcpy(parent.name, kParentName, sizeof "..");
+    browser_list[0] = &parent;
+    browser_count = first = 1;
+  }
+  if (!read_directory(path, kDirTableSize, listed_in_kind)) return;
+  shuffle_entries(browser_list + first, browser_count - first);
+  sort_entries(browser_list, first, browser_count - 1);
+}
+
+void browser_open(BrowserView& view, const char* start) {
+  std::snprintf(view.dir, sizeof view.dir, "%s", start);
+  view.top = 0;
+  clear_browser_entries();
+  rescan(view);
+  if (browser_memory.browser_selection >= browser_count || browser_memory.browser_selection < 0)
+    browser_memory.browser_selection = 0;
+  browser_keep_in_view(view);
+}
+
+const DirEntry* browser_highlighted() {
+  int sel = browser_memory.browser_selection;
+  if (sel < 0 || sel >= browser_count) return nullptr;
+  return browser_list[sel];
+}
+
+const char* browser_highlighted_file() {
+  const DirEntry* e = browser_highlighted();
+  if (e == nullptr || entry_is_directory(*e)) return nullptr;
+  return e->name;
+}
+
+int browser_activate(BrowserView& view, char* chosen, char* start) {
+  const DirEntry* e = browser_highlighted();
+  if (e == nullptr) return 0;
+  if (!entry_is_directory(*e)) {
+    if (!join_path(chosen, view.dir, e->name)) return 0;
+    std::memmove(start, view.dir, std::strlen(view.dir) + 1);
+    return 1;
+  }
+  if (is_parent(*e)) {
+    browser_go_up(view);
+    return 0;
+  }
+  if (!join_path(view.dir, view.dir, e->name)) return 0;
+  rescan(view);
+  browser_memory.browser_selection = 0;
+  browser_keep_in_view(view);
+  return 0;
+}
+
+void browser_go_up(BrowserView& view) {
+  changed(view);
+  size_t n = std::strlen(view.dir);
+  if (std::strcmp(view.dir, kDataDirPath) == 0 || n < 2) return;
+  // The "/" before the last directory's name.
+  size_t cut = n - 1;
+  while (cut > 0 && view.dir[cut - 1] != '/') --cut;
+  if (cut == 0) return;
+  char left[kDirNameSize];
+  std::snprintf(left, sizeof left, "%s", view.dir + cut);
+  view.dir[cut] = '\0';
+  rescan(view);
+  int i = find_entry(left);
+  if (i >= 0) {
+    browser_memory.browser_selection = i;
+    view.top = i - kRowsAboveLeftDir;
+  } else {
+    browser_memory.browser_selection = 0;
+  }
+  browser_keep_in_view(view);
+}
+
+void browser_move(BrowserView& view, int delta) {
+  browser_memory.browser_selection += delta;
+  changed(view);
+  browser_keep_in_view(view);
+}
+
+void browser_keep_in_view(BrowserView& view) {
+  int& sel = browser_memory.browser_selection;
+  if (view.top > browser_count - kBrowserRows) view.top = browser_count - kBrowserRows;
+  if (view.top < 0) view.top = 0;
+  if (sel >= browser_count) sel = browser_count - 1;
+  if (sel < 0) sel = 0;
+  if (sel >= view.top + kBrowserRows) view.top = sel - (kBrowserRows - 1);
+  if (sel < view.top) view.top = sel;
+}
+
+bool browser_jump(BrowserView& view, int c) {
+  BrowserMemory& m = browser_memory;
+  if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
+  auto starts_with = [c](int i) {
+    return std::toupper(static_cast<unsigned char>(browser_list[i]->name[0])) == c;
+  };
+  int found = -1;
+  if (view.jumping && m.jump_position != -1 && c == m.jump_letter) {
+    int next = m.jump_position + 1;
+    if (next >= 0 && next < browser_count && starts_with(next)) found = next;
+  }
+  for (int i = 0; found < 0 && i < browser_count; ++i)
+    if (starts_with(i)) found = i;
+  view.jumping = true;
+  if (found < 0) {
+    m.jump_position = -1;
+    return false;
+  }
+  m.jump_position = found;
+  m.jump_letter = c;
+  m.browser_selection = found;
+  view.refresh = true;
+  browser_keep_in_view(view);
+  return true;
+}
+
+bool browser_prepare_delete(BrowserView& view, char* chosen, char* start) {
+  const DirEntry* e = browser_highlighted();
+  if (e == nullptr || entry_is_directory(*e)) return false;
+  if (!join_path(chosen, view.dir, e->name)) return false;
+  std::memmove(start, view.dir, std::strlen(view.dir) + 1);
+  return true;
+}
+
+bool browser_delete_highlighted(BrowserView& view, const char* chosen) {
+  struct stat st;
+  // A file that is still there keeps its row, so the list never hides it.
+  if (std::remove(chosen) != 0 && ::stat(chosen, &st) == 0) return false;
+  int sel = browser_memory.browser_selection;
+  if (sel >= 0 && sel < browser_count) {
+    std::memmove(&browser_list[sel], &browser_list[sel + 1],
+                 static_cast<size_t>(browser_count - sel - 1) * sizeof browser_list[0]);
+    browser_count -= 1;
+    browser_list[browser_count] = nullptr;
+  }
+  changed(view);
+  browser_keep_in_view(view);
+  return true;
+}
+
+BrowserAction browser_action_for(uint32_t mask) {
+  constexpr uint32_t kActivate = button_bit(kButtonB) | button_bit(kButtonX);
+  constexpr uint32_t kLeave = button_bit(kButtonA) | button_bit(kButtonSelect);
+  if (mask & button_bit(kButtonStart)) return {kBrowseShowKeypad, 0};
+  if (mask & kActivate) return {kBrowseActivate, 0};
+  if (mask & button_bit(kButtonY)) return {kBrowseUp, 0};
+  if (mask & kLeave) return {kBrowseLeave, 0};
+  if (mask & button_bit(kButtonUp)) return {kBrowseMove, -1};
+  if (mask & button_bit(kButtonDown)) return {kBrowseMove, 1};
+  if (mask == button_bit(kButtonLeft)) return {kBrowseMove, -kBrowserPageStep};
+  if (mask == button_bit(kButtonRight)) return {kBrowseMove, kBrowserPageStep};
+  if (mask & button_bit(kButtonRTrigger)) return {kBrowseDelete, 0};
+  return {kBrowseNothing, 0};
+}
+
+void format_browser_comment(const char* comment, char out[kBrowserCommentSize]) {
+  std::snprintf(out, kBrowserCommentSize, " %s ", comment);
+  if (std::strlen(out) >= kCommentCut) {
+    out[kCommentCut] = ' ';
+    out[kCommentCut + 1] = '\0';
+  }
+}

@@ -1,0 +1,197 @@
+// The file browser's screen: 20 rows of 28 characters, the highlighted
+// file's save thumbnail and comment line, the on-screen keypad for the
+// letter jump, and the confirmation of a delete. The list and its moves are
+// in browser_list.
+#include "menus/browser/browser_screen.h"
+
+#include <cstdio>
+
+#include "controls/buttons.h"
+#include "controls/keypad.h"
+#include "draw/draw.h"
+#include "draw/images.h"
+#include "draw/screen.h"
+#include "menus/browser/browser_comment.h"
+#include "menus/browser/browser_list.h"
+#include "menus/browser/browser_state.h"
+#include "menus/menu_loop.h"
+#include "menus/save_slots.h"
+
+namespace {
+
+constexpr int kRowChars = 28;
+constexpr int kListX = 0;
+constexpr int kListY = 15;
+constexpr int kRowHeight = 10;
+// The list area repainted before the rows: (0, 15) to (170, 215).
+constexpr int kListAreaWidth = 170;
+constexpr int kListAreaHeight = 200;
+constexpr int kThumbX = 170;
+constexpr int kThumbY = 125;
+constexpr int kCommentX = 10;
+constexpr int kCommentY = 230;
+// The keypad box sits 90 pixels above the bottom-right corner.
+constexpr int kKeypadDx = 0;
+constexpr int kKeypadDy = -90;
+constexpr int kDeleteTitleX = 190;
+constexpr int kDeleteTitleY = 70;
+constexpr int kDeletePromptX = 170;
+constexpr int kDeletePromptY = 80;
+constexpr uint32_t kLow16 = 0xFFFF;
+
+// keypad_select's answers.
+constexpr int kKeypadSelect = 1;
+constexpr int kKeypadStart = 2;
+constexpr int kKeypadSpace = ' ';  // acts as X: choose or enter
+
+// What one opening shows besides the list.
+struct BrowserScreen {
+  BrowserView view;
+  uint32_t previous;   // the last reading's mask
+  uint32_t last_time;  // and its time, microseconds
+  bool repeat;         // the last reading is the same mask, come again by time
+  bool thumbnail;      // preview_thumbnail holds the highlighted file's picture
+  bool has_comment;
+  char comment[kBrowserCommentSize];
+  bool keypad;  // the on-screen keypad is shown
+};
+
+void look_up_highlighted(BrowserScreen& s) {
+  s.thumbnail = false;
+  s.has_comment = false;
+  const char* name = browser_highlighted_file();
+  if (name == nullptr) return;
+  s.thumbnail = find_game_thumbnail(name) != 0;
+  const char* line = browser_comment_for(name);
+  if (line == nullptr) return;
+  format_browser_comment(line, s.comment);
+  s.has_comment = true;
+}
+
+void draw_rows(const BrowserScreen& s) {
+  const int selection = browser_memory.browser_selection;
+  for (int i = 0; i < kBrowserRows; ++i) {
+    const int index = s.view.top + i;
+    if (index >= browser_count) break;
+    char row[kRowChars + 1];
+    std::snprintf(row, sizeof row, "%.*s", kRowChars, browser_list[index]->name);
+    pad_text(row, kRowChars);
+    draw_text(kListX, kListY + kRowHeight * i, row, index == selection ? menu_cyan() : menu_grey());
+  }
+}
+
+void draw_browser(const BrowserScreen& s) {
+  draw_help_background();
+  // Without the help picture nothing would repaint what the last screen
+  // left, such as another file's thumbnail.
+  if (current_background == nullptr) clear_screen(0);
+  if (s.has_comment) draw_text(kCommentX, kCommentY, s.comment, menu_yellow());
+  restore_background_rect(kListX, kListY, kListAreaWidth, kListAreaHeight);
+  if (s.thumbnail) blit_image(kThumbX, kThumbY, preview_thumbnail);
+  draw_rows(s);
+  if (s.keypad) {
+    set_keypad_offset(kKeypadDx, kKeypadDy);
+    draw_keypad();
+  }
+  present_screen();
+}
+
+// Reads until the mask changes or more than the repeat interval passed
+// since the last reading returned: a held button repeats every 150 ms, and
+// with nothing held the screen is redrawn as often.
+ButtonState next_browser_reading(BrowserScreen& s) {
+  ButtonState reading;
+  do {
+    read_buttons(reading);
+    s.repeat = (reading.buttons & kLow16) == s.previous;
+  } while (s.repeat && reading.time - s.last_time <= kMenuRepeatUs);
+  s.previous = reading.buttons;
+  s.last_time = reading.time;
+  return reading;
+}
+
+// RTRIGGER on a file: the confirmation over the screen, then X deletes
+// (the prompt names it B, as the exit confirmation does), any other button
+// keeps the file.
+void confirm_delete(BrowserScreen& s, char* chosen, char* start) {
+  if (!browser_prepare_delete(s.view, chosen, start)) return;
+  draw_text(kDeleteTitleX, kDeleteTitleY, "Delete a file", menu_red());
+  draw_text(kDeletePromptX, kDeletePromptY, "press B to confirm !", menu_red());
+  present_screen();
+  wait_buttons_released();
+  ButtonState answer;
+  wait_button_press(answer);
+  wait_buttons_released();
+  if ((answer.buttons & kMaskX) && !browser_delete_highlighted(s.view, chosen))
+    show_status_message("Can't delete file !", menu_red());
+}
+
+enum Outcome : int { kStay, kChosen, kLeft };
+
+Outcome act(BrowserScreen& s, uint32_t mask, char* chosen, char* start) {
+  const BrowserAction action = browser_action_for(mask);
+  switch (action.kind) {
+    case kBrowseShowKeypad:
+      s.keypad = true;
+      // The START that shows the keypad counts as seen by it, so holding
+      // START longer does not hide the keypad again.
+      keypad_select(mask);
+      break;
+    case kBrowseActivate:
+      // Only a new press: a held B would otherwise take the ".." of the
+      // directory it just entered and go straight back up.
+      if (s.repeat) break;
+      if (browser_activate(s.view, chosen, start) == 1) return kChosen;
+      break;
+    case kBrowseUp:
+      browser_go_up(s.view);
+      break;
+    case kBrowseLeave:
+      return kLeft;
+    case kBrowseMove:
+      browser_move(s.view, action.delta);
+      break;
+    case kBrowseDelete:
+      confirm_delete(s, chosen, start);
+      break;
+    case kBrowseNothing:
+      break;
+  }
+  return kStay;
+}
+
+// While the keypad is shown the buttons act only through it.
+Outcome act_through_keypad(BrowserScreen& s, uint32_t mask, char* chosen, char* start) {
+  const int answer = keypad_select(mask);
+  if (answer == kKeypadSelect || answer == kKeypadStart) {
+    wait_buttons_released();
+    s.keypad = false;
+  } else if (answer == kKeypadSpace) {
+    return act(s, mask | kMaskX, chosen, start);
+  } else if (answer > kKeypadSpace) {
+    browser_jump(s.view, answer);
+  }
+  return kStay;
+}
+
+}  // namespace
+
+int browse_files(char* chosen, char* start) {
+  BrowserScreen s{};
+  browser_open(s.view, start);
+  scan_save_thumbnails();
+  browser_prepare_comments();
+  for (;;) {
+    if (s.view.refresh) {
+      s.view.refresh = false;
+      look_up_highlighted(s);
+    }
+    draw_browser(s);
+    const uint32_t mask = next_browser_reading(s).buttons;
+    const Outcome outcome =
+        s.keypad ? act_through_keypad(s, mask, chosen, start) : act(s, mask, chosen, start);
+    if (outcome == kChosen) return 1;
+    if (outcome == kLeft) return 0;
+    browser_keep_in_view(s.view);
+  }
+}

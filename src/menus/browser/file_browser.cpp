@@ -1,0 +1,68 @@
+// The file browser as the menus open it: the start directory of the kind,
+// the browsing, then the chosen file handed to the loader of its own kind.
+#include "menus/browser/file_browser.h"
+
+#include <sys/stat.h>
+
+#include "controls/app_state.h"
+#include "controls/buttons.h"
+#include "controls/cheats.h"
+#include "controls/joystick.h"
+#include "controls/keymap.h"
+#include "controls/settings.h"
+#include "machine/cartridge.h"
+#include "menus/browser/browser_screen.h"
+#include "menus/browser/browser_state.h"
+#include "menus/browser/file_kinds.h"
+#include "menus/save_slots.h"
+
+namespace {
+
+using Loader = int (*)(const char* path);  // 0 on success
+
+struct KindLoader {
+  int kind;
+  Loader load;
+};
+
+// By the chosen file's kind; an archive is a cartridge only to a cartridge
+// browser (the only one that lists archives).
+constexpr KindLoader kKindLoaders[] = {
+    {kKindCartridge, [](const char* path) { return load_cartridge(path, 0); }},
+    {kKindArchive,
+     [](const char* path) {
+       return browser_memory.browser_kind == kKindCartridge ? load_cartridge(path, 1) : 1;
+     }},
+    {kKindState, load_state},
+    {kKindKeyMap, load_key_map},
+    {kKindJoystick, load_joystick},
+    {kKindCheats, load_cheats},
+    {kKindSettings, load_settings},
+};
+
+// Loads path by its kind: 1 loaded, -1 missing, of no known kind, or
+// refused by its loader.
+int load_chosen(const char* path) {
+  struct stat st;
+  if (::stat(path, &st) != 0) return -1;
+  const int kind = file_kind_of(path);
+  for (const KindLoader& k : kKindLoaders)
+    if (k.kind == kind) return k.load(path) == 0 ? 1 : -1;
+  return -1;
+}
+
+}  // namespace
+
+int run_file_browser(int kind) {
+  browser_memory.browser_kind = kind;
+  char* start = browser_start_dir(kind);
+  char chosen[kPathSize];
+  wait_buttons_released();
+  if (!browse_files(chosen, start)) {
+    wait_buttons_released();
+    return 0;
+  }
+  const int result = load_chosen(chosen);
+  wait_buttons_released();
+  return result;
+}

@@ -1,0 +1,24 @@
+// The cheat menu's loop: on entry the snapshot (the first time) and the RAM
+// search, then draw, present, read the buttons and act until the user
+// leaves. The audio stays paused: the main menu paused it.
+#include "menus/cheats/cheat_menu.h"
+
+#include "controls/buttons.h"
+#include "draw/draw.h"
+#include "menus/cheats/cheat_menu_model.h"
+#include "menus/cheats/cheat_menu_screen.h"
+
+int run_cheat_menu() {
+  wait_buttons_released();
+  cheat_menu_enter();
+  for (;;) {
+    draw_cheat_menu();
+    present_screen();
+    const uint32_t buttons = next_cheat_press();
+    if (buttons == 0) continue;
+    if (carry_out_cheat_step(cheat_menu_press(buttons))) break;
+  }
+  wait_buttons_released();
+  blank_screen();
+  return 1;
+}

@@ -1,0 +1,189 @@
+// The text editor's loop: opening a file, reading the buttons, acting
+// through the button table or the on-screen keypad, and saving on leave.
+#include "menus/editor/editor.h"
+
+#include <cstring>
+
+#include "controls/app_state.h"
+#include "controls/buttons.h"
+#include "controls/keypad.h"
+#include "draw/draw.h"
+#include "menus/browser/comments.h"
+#include "menus/editor/editor_file.h"
+#include "menus/editor/editor_input.h"
+#include "menus/editor/editor_keys.h"
+#include "menus/editor/editor_screen.h"
+#include "menus/editor/editor_text.h"
+#include "menus/menu_loop.h"
+#include "shell/shutdown.h"
+
+namespace {
+
+enum class Outcome : uint8_t { kStay, kLeave, kQuit };
+
+// Whether path is the current game's comment file.
+bool is_game_comment(const char* path) {
+  char own[kPathSize];
+  return comment_path(own) && std::strcmp(own, path) == 0;
+}
+
+// Saves a changed text; a failed save is shown, the text stays in memory.
+// Only the game's own comment file decides whether the game has a comment:
+// saving another file (the cheat list) leaves that flag as it was.
+void save_on_leave(const char* path) {
+  if (!editor.modified) return;
+  const int comment_before = app.comment_exists;
+  editor_close(path);
+  if (!is_game_comment(path)) app.comment_exists = comment_before;
+  if (editor.modified) {
+    draw_editor();
+    show_status_message("Can't save file !", menu_red());
+  }
+}
+
+Outcome act(EditorAction action) {
+  switch (action) {
+    case EditorAction::kNone:
+      break;
+    case EditorAction::kQuit:
+      return Outcome::kQuit;
+    case EditorAction::kShowKeypad:
+      editor_screen.keypad_shown = true;
+      // The START that showed the keypad must not reach it as a press.
+      wait_buttons_released();
+      editor_input.last_mask = 0;
+      break;
+    case EditorAction::kHideKeypad:
+      editor_screen.keypad_shown = false;
+      wait_buttons_released();
+      editor_input.last_mask = 0;
+      break;
+    case EditorAction::kPageUp:
+      page_up();
+      break;
+    case EditorAction::kPageDown:
+      page_down();
+      break;
+    case EditorAction::kWordRight:
+      word_right();
+      break;
+    case EditorAction::kWordLeft:
+      word_left();
+      break;
+    case EditorAction::kToggleMarking:
+      toggle_marking();
+      wait_buttons_released();
+      break;
+    case EditorAction::kCopy:
+      copy_region();
+      break;
+    case EditorAction::kCut:
+      cut_region();
+      break;
+    case EditorAction::kPaste:
+      paste();
+      break;
+    case EditorAction::kReflow:
+      reflow_paragraph(editor.cursor_line);
+      break;
+    case EditorAction::kTextTop:
+      text_top();
+      break;
+    case EditorAction::kTextBottom:
+      text_bottom();
+      break;
+    case EditorAction::kLineEnd:
+      line_end();
+      break;
+    case EditorAction::kLineStart:
+      line_start();
+      break;
+    case EditorAction::kCursorUp:
+      cursor_up();
+      break;
+    case EditorAction::kCursorDown:
+      cursor_down();
+      break;
+    case EditorAction::kCursorRight:
+      cursor_right();
+      break;
+    case EditorAction::kCursorLeft:
+      cursor_left();
+      break;
+    case EditorAction::kDeleteBackward:
+      delete_backward();
+      break;
+    case EditorAction::kDeleteForward:
+      delete_forward();
+      break;
+    case EditorAction::kInsertSpace:
+      insert_char(' ');
+      break;
+    case EditorAction::kSplitLine:
+      split_line();
+      break;
+    case EditorAction::kInsertTab:
+      insert_char(kEditorTab);
+      break;
+    case EditorAction::kClearLine:
+      clear_line();
+      break;
+    case EditorAction::kLeave:
+      return Outcome::kLeave;
+  }
+  return Outcome::kStay;
+}
+
+// One reading acted upon: through the keypad while it is shown, else
+// through the button table.
+Outcome act_on(uint32_t mask) {
+  if (editor_screen.keypad_shown) {
+    const int answer = keypad_select(mask);
+    if (answer >= kKeypadFirstChar) {
+      insert_char(static_cast<uint8_t>(answer));
+      return Outcome::kStay;
+    }
+    return act(editor_keypad_action(answer));
+  }
+  if (mask == 0) {
+    editor.moved = false;
+    return Outcome::kStay;
+  }
+  return act(editor_key_action(mask));
+}
+
+// A text that could not be read whole is not edited, so it can never be
+// saved over its file.
+void refuse_unreadable_file() {
+  draw_editor();
+  show_status_message("Can't load file !", menu_red());
+  wait_buttons_released();
+}
+
+}  // namespace
+
+void run_editor(const char* path) {
+  wait_buttons_released();
+  editor_open(path);
+  if (!editor_screen.palette_ready) build_editor_palette();
+  if (editor.load_failed) {
+    refuse_unreadable_file();
+    return;
+  }
+  editor_screen.keypad_shown = false;
+  editor_input = EditorInput{0, 0, false};
+  for (;;) {
+    draw_editor();
+    present_screen();
+    const ButtonState reading = editor_next_reading(editor_input);
+    const Outcome outcome = act_on(reading.buttons);
+    if (outcome == Outcome::kQuit) {
+      // The program ends here; the text is saved first, as on leaving.
+      save_on_leave(path);
+      quit_program(0);
+    }
+    if (outcome == Outcome::kLeave) break;
+  }
+  save_on_leave(path);
+  wait_buttons_released();
+}

@@ -1,9 +1,0 @@
-// Whether the current game has a comment file.
-#include "app/app_state.h"
-#include "controls/config_file.h"
-#include "ui/current_game.h"
-
-int comment_file_exists() {
-  char path[kPathSize];
-  return game_file_path(path, "txt", "txt") && file_exists(path) ? 1 : 0;
-}

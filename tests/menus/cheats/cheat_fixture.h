@@ -1,0 +1,43 @@
+// Set-up of the cheat tests: the controls fixture plus a machine image
+// (0xFF everywhere, as at start-up) and the cheat menu, RAM search and
+// cheat list in their program-start state.
+#pragma once
+
+#include <string>
+
+#include "controls/app_state.h"
+#include "controls/cheats.h"
+#include "controls/controls_fixture.h"
+#include "machine/memory.h"
+#include "menus/cheats/cheat_import.h"
+#include "menus/cheats/cheat_menu_model.h"
+#include "menus/cheats/ram_search.h"
+
+class CheatTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    ASSERT_TRUE(alloc_machine());
+    init_cheat_menu();
+  }
+  void TearDown() override {
+    init_cheat_menu();
+    free_machine();
+    ControlsTest::TearDown();
+  }
+
+  // The table as "status,address,value,comment" lines of its used slots,
+  // each prefixed by the slot number, for readable comparisons.
+  static std::string table() {
+    std::string out;
+    char line[80];
+    for (int i = 0; i < kCheatCount; ++i) {
+      const CheatEntry& c = app.cheats[i];
+      if (c.status == 0) continue;
+      std::snprintf(line, sizeof line, "%d:%d,%04X,%02X,%s\n", i, c.status, c.address, c.value,
+                    c.comment);
+      out += line;
+    }
+    return out;
+  }
+};

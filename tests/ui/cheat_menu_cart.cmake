@@ -1,8 +1,0 @@
-# End to end: the cheat menu's RAM search and "Add Cheat" on the demo
-# cartridge running. Needs the BIOS and the demo cartridge built.
-cv_add_gtest(ui_cheat_menu_cart
-  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/cheat_menu_cart.cpp
-  LIBS cv_frontend
-  DEPENDS cv_bios cv_cart_demo)
-target_compile_definitions(ui_cheat_menu_cart PRIVATE
-  CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts")

@@ -1,3 +1,0 @@
-# The browser tests load the bundled cartridges and archive, and draw the
-# bundled keypad skin.
-add_dependencies(ui_file_browser_test cv_roms cv_pictures)

@@ -1,2 +1,0 @@
-# The manual's test reads the bundled help.txt.
-add_dependencies(ui_help_manual_test cv_help)
