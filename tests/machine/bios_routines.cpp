@@ -154,10 +154,15 @@ TEST(BiosRoutines, VideoRoutines) {
   EXPECT_EQ(d.vram[0x1F80 + 7 * 4], 0) << "two items only";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(d.ram[0x7350 + i], 0x86 + i) << i;
   EXPECT_EQ(d.ram[0x7353], 0xEE);
-  EXPECT_EQ(d.word(0x73FE), 3) << "count of the last table copy";
+  EXPECT_EQ(d.ram[0x7354], 0x81) << "parameter block: names 0 and 1";
+  EXPECT_EQ(d.ram[0x7355], 0x82);
+  EXPECT_EQ(d.ram[0x7356], 0xEE);
+  EXPECT_EQ(d.word(0x73FE), 2) << "count of the last table copy";
 
   // INIT_SPR_ORDER: 0-3; WR_SPR_NM_TBL in the order 3, 2, 1, 0.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(r[0x1A + i], i);
+  const uint8_t order_p[4] = {0, 1, 1, 0};  // two entries by the parameter block
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.ram[0x7370 + i], order_p[i]);
   for (int n = 0; n < 4; ++n)
     for (int b = 0; b < 4; ++b) EXPECT_EQ(d.vram[0x1F80 + 4 * n + b], 4 * (3 - n) + b);
 }

@@ -10,9 +10,11 @@ area_1:         equ 0x702B
 area_2:         equ area_1 + 10
 
 main:
-        ld b, 2
+        ld a, 2                     ; by the parameter block: 2 areas, the table
+        ld (PARAM_AREA), a
         ld hl, songs
-        call SOUND_INIT
+        ld (PARAM_AREA + 1), hl
+        call SOUND_INITP
         ld b, 1
         call PLAY_IT
         ld a, 2                     ; song 2 by the parameter block

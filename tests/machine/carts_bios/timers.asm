@@ -1,4 +1,4 @@
-; Timer test. Before the frame interrupt starts: INIT_TIMER, then
+; Timer test. Before the frame interrupt starts: INIT_TIMERP, then
 ; signals A (one-shot, 10 frames), B (repeating, 7), C (one-shot, 3,
 ; freed at once), D (one-shot, 5: takes C's entry), E (repeating, 4, by
 ; the parameter block). Each frame interrupt calls TIME_MGR and then
@@ -34,9 +34,11 @@ main:
         ld (d_state), a
         ld hl, 0
         ld (frames), hl
-        ld hl, timer_table
-        ld de, timer_data
-        call INIT_TIMER
+        ld hl, timer_table          ; by the parameter block
+        ld (PARAM_AREA), hl
+        ld hl, timer_data
+        ld (PARAM_AREA + 2), hl
+        call INIT_TIMERP
         ld hl, 10
         xor a
         call REQUEST_SIGNAL

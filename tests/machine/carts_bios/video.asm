@@ -7,7 +7,9 @@
 ;   results + 0x18  status from READ_REGISTER, and VDP_STATUS after it
 ;   read_1, read_255, read_256, read_p: READ_VRAM of 1, 255, 256 bytes of
 ;   the 1000 copied to 0x0400, and READ_VRAMP of 8, in RAM filled with
-;   0xEE first; get_names: GET_VRAM of names 5-7.
+;   0xEE first; get_names: GET_VRAM of names 5-7, get_names + 4: GET_VRAMP
+;   of names 0-1; results + 0x1A: the order table after INIT_SPR_ORDER,
+;   order_p: after INIT_SPR_ORDERP of 2 over 3, 2, 1, 0.
 ; VRAM: fills at 0x3001 (1 byte 0x11), 0x3010 (255, 0x22), 0x3200 (256,
 ; 0x33), 0x3400 (1000, 0x44), none at 0x3900 (count 0), the rest of
 ; 0x3000-0x3FFF 0; copies of the cartridge from 0x8000 to 0x0001 (1),
@@ -22,6 +24,7 @@ read_255:       equ 0x7130
 read_256:       equ 0x7230
 read_p:         equ 0x7340
 get_names:      equ 0x7350
+order_p:        equ 0x7370
 
 main:
         call MODE_1
@@ -167,6 +170,16 @@ main:
         ld a, 2
         call GET_VRAM
 
+        ld a, 2                     ; names 0 and 1 by the parameter block
+        ld (PARAM_AREA), a
+        ld hl, 0
+        ld (PARAM_AREA + 1), hl
+        ld hl, get_names + 4
+        ld (PARAM_AREA + 3), hl
+        ld a, 2
+        ld (PARAM_AREA + 5), a
+        call GET_VRAMP
+
         ld a, 4                     ; four sprites, written in reverse order
         call INIT_SPR_ORDER
         ld hl, sprite_order
@@ -191,6 +204,13 @@ sprite_bytes:
         jr nz, sprite_bytes
         ld a, 4
         call WR_SPR_NM_TBL
+        ld a, 2                     ; the first two by the parameter block
+        ld (PARAM_AREA), a
+        call INIT_SPR_ORDERP
+        ld hl, sprite_order
+        ld de, order_p
+        ld bc, 4
+        ldir
 
         ld hl, VDP_MODE_WORD
         ld de, results + 0x0C
