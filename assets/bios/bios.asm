@@ -6,7 +6,7 @@
 ;   - reset: stack, interrupt mode 1, sound muted, cartridge header check
 ;     at 0x8000: 0x55 0xAA jumps straight to the start address at 0x800A,
 ;     0xAA 0x55 shows our title screen with the cartridge's name lines and
-;     year first (title.inc); anything else shows a message screen.
+;     year first (bios_title.inc); anything else shows a message screen.
 ;     SP is 0x73B9 at the jump to the cartridge;
 ;   - RST 0x08-0x30, the mode-1 interrupt (0x38) and the NMI (0x66) jump to
 ;     the cartridge's vector slots 0x800C-0x8021 (to the slot itself, as
@@ -18,7 +18,7 @@
 ;     data port numbers;
 ;   - the jump table at 0x1F61-0x1FFF (jump_table.inc): video (video.inc),
 ;     controllers (controllers.inc), timers (timers.inc), sound
-;     (sound.inc), RAND_GEN, and the parameter-block entries (pascal.inc).
+;     (bios_sound.inc), RAND_GEN, and the parameter-block entries (pascal.inc).
 ;     The entries of the object-graphics system and the game-option and
 ;     writer routines are not provided: they stop on a screen naming the
 ;     routine (missing.inc), as does a jump into any unused part of the
@@ -181,7 +181,7 @@ font_29:
 font_A:         equ font + ('A' - 0x20) * 8
 font_0:         equ font + ('0' - 0x20) * 8
 
-        include "sound.inc"
+        include "bios_sound.inc"
         include "timers.inc"
 
 unused_3:
@@ -194,7 +194,7 @@ unused_3_end:
         jp stray_jump
 
         include "spinner.inc"
-        include "title.inc"
+        include "bios_title.inc"
 
 unused_4:
         ds 0x1F61 - 6 - $, 0x00
