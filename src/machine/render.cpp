@@ -4,13 +4,14 @@
 //
 // A pattern byte becomes eight pixels at once: a table turns it into an
 // 8-byte mask that selects between the foreground and background colour
-// repeated eight times. Magnification is not modelled, and the fifth sprite
-// on a line is dropped without setting the fifth-sprite flag.
+// repeated eight times. The sprites of a line are drawn over it by
+// sprites.cpp.
 #include "machine/render.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/sprites.h"
 #include "machine/vdp.h"
 
 uint8_t* frame_buffer = nullptr;
@@ -116,15 +117,23 @@ void render_line_graphics1(int y) {
   });
 }
 
+// Graphics II: each third of the screen (t = y >> 6) has its own patterns
+// and colours, unless the low bits of registers 4 and 3 mask the address
+// bits that choose it. The chip forms the 14-bit addresses as
+//   pattern: (R4 bit 2) << 13 | (t AND R4 AND 3) << 11 | n << 3 | r
+//   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
+// with n the name byte and r = y AND 7; the bit-13 parts are the bases.
 void render_line_graphics2(int y) {
   graphics_line(y, [y](uint8_t* out) {
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    int third = (y >> 6) * 2048 + (y & 7);
-    const uint8_t* colours = vdp.vram + vdp.colour_base + third;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + third;
+    const int third = y >> 6, r = y & 7;
+    const int colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
+    const uint8_t* colours = vdp.vram + vdp.colour_base + (((third << 11) | r) & colour_mask);
+    const int name_mask = colour_mask & 0x7F8;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11) + r;
     for (int c = 0; c < 32; ++c, out += 8) {
       int o = names[c] * 8;
-      uint8_t k = colours[o];
+      uint8_t k = colours[o & name_mask];
       put8(out, patterns[o], colour_map[k >> 4], colour_map[k & 15]);
     }
   });
@@ -139,53 +148,6 @@ void render_line_multicolour(int y) {
       put8(out, 0xF0, colour_map[v >> 4], colour_map[v & 15]);
     }
   });
-}
-
-void render_sprites(int y) {
-  const int s = (vdp.regs[1] & 0x02) ? 16 : 8;
-  const int wrap_above = s == 16 ? 0xF0 : 0xF8;
-  const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
-  const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
-
-  const uint8_t* found[4];
-  int rows[4];
-  int count = 0;
-  for (int e = 0; e < 32 && count < 4; ++e) {
-    const uint8_t* a = attr + e * 4;
-    if (a[0] == 0xD0) break;
-    int yeff = a[0] > wrap_above ? a[0] - 256 : a[0];
-    if (yeff < y && y <= yeff + s) {
-      found[count] = a;
-      rows[count] = y - 1 - yeff;
-      ++count;
-    }
-  }
-
-  uint8_t* row = row_of(y) + kBorder;
-  for (int f = count - 1; f >= 0; --f) {
-    const uint8_t* a = found[f];
-    uint8_t colour = a[3] & 0x0F;
-    if (!colour) continue;
-    int x = a[1];
-    if (a[3] & 0x80) {
-      x -= 32;
-      if (x <= -s) continue;
-    }
-    uint32_t bits;
-    int r = rows[f];
-    if (s == 8) {
-      bits = static_cast<uint32_t>(patterns[a[2] * 8 + r]) << 8;
-    } else {
-      int base = (a[2] & 0xFC) * 8 + r;
-      bits = (static_cast<uint32_t>(patterns[base]) << 8) | patterns[base + 16];
-    }
-    // bits holds 16 pixels, most significant first, starting at x.
-    for (int i = 0; bits & 0xFFFF; ++i, bits <<= 1) {
-      if (!(bits & 0x8000)) continue;
-      int px = x + i;
-      if (px >= 0 && px < 256) row[px] = colour;
-    }
-  }
 }
 
 uint64_t frame_hash(const uint8_t* pixels) {

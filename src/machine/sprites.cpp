@@ -1,0 +1,172 @@
+// Sprites of the graphics modes (Graphics I, Graphics II, multicolour), as
+// the video chip finds and draws them line by line.
+//
+// The attribute table holds 32 entries of 4 bytes: Y, X, pattern, colour
+// byte (bits 0-3 colour, bit 7 early clock). A Y of 0xD0 ends the table. An
+// entry covers the lines Y + 1 onwards, counted modulo 256, for its height:
+// 8 or 16 (register 1 bit 1), doubled by magnification (register 1 bit 0,
+// every pattern pixel drawn 2 x 2). So a sprite near Y = 255 enters from the
+// top edge, and one at Y = 0xF8 (8 lines) shows its last row on line 0.
+// Of the entries on a line, in table order, the first four are drawn, the
+// lower entry in front; the early-clock bit moves a sprite 32 pixels left;
+// nothing is drawn outside the 256 pixels of the picture.
+//
+// Status, per line drawn with the display on:
+// - a fifth entry on the line sets the fifth-sprite flag (bit 6) and puts
+//   its number in bits 0-4; both then stay until the status is read;
+// - while the flag is clear, bits 0-4 take the number of the last entry
+//   looked at on the line: the terminator's, or 31 when all 32 were looked
+//   at. Our hardware notes do not cover this; it is the chip's common
+//   description, and the reading followed here;
+// - two of the drawn sprites lighting the same pixel of the picture set the
+//   collision flag (bit 5) at that line, so a read later in the same frame
+//   sees it.
+// A sprite of colour 0 counts towards the four of a line, but is neither
+// drawn nor tested for collisions.
+//
+// Instead of walking the table on every line, the entries on each line are
+// listed at line 0 of every frame, and again from the next line drawn on
+// when a Y byte, the table's base, the size or the magnification changes,
+// or when a line is drawn out of order (a state loaded in mid-frame, a test
+// drawing a single line). X, pattern and colour are read as each line is
+// drawn.
+#include "machine/sprites.h"
+
+#include <cstring>
+
+#include "machine/render.h"
+#include "machine/scanline.h"
+#include "machine/vdp.h"
+
+namespace {
+
+constexpr int kEntries = 32;
+constexpr int kDrawnPerLine = 4;
+constexpr int kListedPerLine = kDrawnPerLine + 1;  // the fifth only for the status
+constexpr uint8_t kTerminator = 0xD0;
+constexpr uint8_t kSizeBit = 0x02, kMagnifyBit = 0x01;
+constexpr uint8_t kEarlyClock = 0x80;
+constexpr int kEarlyClockShift = 32;
+constexpr uint8_t kStatusFlags = kVdpStatusFrame | kVdpStatusFifth | kVdpStatusCollision;
+
+// The entries on each display line, in table order, at most five.
+struct LineLists {
+  uint8_t count[kVisibleLines];
+  uint8_t entry[kVisibleLines][kListedPerLine];
+  uint8_t last_looked_at;  // terminator's number, or 31
+  int next_line;           // the line expected next; anything else lists again
+  bool stale;
+};
+LineLists lists = {{}, {}, kEntries - 1, -1, true};
+
+// A byte with every bit doubled: bit 7 becomes bits 15 and 14.
+struct Magnified {
+  uint16_t v[256];
+};
+constexpr Magnified make_magnified() {
+  Magnified m{};
+  for (int b = 0; b < 256; ++b) {
+    unsigned w = 0;
+    for (int i = 0; i < 8; ++i)
+      if (b & (1 << i)) w |= 3u << (2 * i);
+    m.v[b] = static_cast<uint16_t>(w);
+  }
+  return m;
+}
+constexpr Magnified kMagnified = make_magnified();
+
+int sprite_height(uint8_t r1) { return ((r1 & kSizeBit) ? 16 : 8) << (r1 & kMagnifyBit); }
+
+// Lists the entries of lines from..191.
+void list_lines(int from) {
+  std::memset(lists.count + from, 0, kVisibleLines - from);
+  const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
+  const int height = sprite_height(vdp.regs[1]);
+  lists.last_looked_at = kEntries - 1;
+  for (int e = 0; e < kEntries; ++e) {
+    const uint8_t y0 = attr[e * 4];
+    if (y0 == kTerminator) {
+      lists.last_looked_at = static_cast<uint8_t>(e);
+      break;
+    }
+    for (int r = 0; r < height; ++r) {
+      const int line = (y0 + 1 + r) & 0xFF;
+      if (line < from || line >= kVisibleLines) continue;
+      uint8_t& n = lists.count[line];
+      if (n < kListedPerLine) lists.entry[line][n++] = static_cast<uint8_t>(e);
+    }
+  }
+  lists.stale = false;
+}
+
+// The fifth-sprite flag and number after line y.
+void update_fifth(int y, int listed) {
+  if (vdp.status & kVdpStatusFifth) return;
+  if (listed == kListedPerLine) {
+    vdp.status = static_cast<uint8_t>((vdp.status & kStatusFlags) | kVdpStatusFifth |
+                                      lists.entry[y][kDrawnPerLine]);
+  } else {
+    vdp.status = static_cast<uint8_t>((vdp.status & kStatusFlags) | lists.last_looked_at);
+  }
+}
+
+// The pixels entry a puts on line y, clipped to the picture; false when
+// none.
+bool span_of(const uint8_t* a, int y, uint8_t r1, SpriteSpan& s) {
+  s.colour = a[3] & 0x0F;
+  if (!s.colour) return false;
+  const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
+  const int magnify = r1 & kMagnifyBit;
+  const bool big = r1 & kSizeBit;
+  const int row = (((y - a[0] - 1) & 0xFF) >> magnify) & (big ? 15 : 7);
+  uint32_t bits;
+  if (!big) {
+    const uint8_t p = patterns[a[2] * 8 + row];
+    bits = magnify ? uint32_t{kMagnified.v[p]} << 16 : uint32_t{p} << 24;
+  } else {
+    const int base = (a[2] & 0xFC) * 8 + row;
+    const uint8_t left = patterns[base], right = patterns[base + 16];
+    bits = magnify ? (uint32_t{kMagnified.v[left]} << 16) | kMagnified.v[right]
+                   : (uint32_t{left} << 24) | (uint32_t{right} << 16);
+  }
+  int x = a[1];
+  if (a[3] & kEarlyClock) x -= kEarlyClockShift;
+  if (x < 0) {
+    bits = x <= -32 ? 0 : bits & (0xFFFFFFFFu >> -x);
+  } else if (x > 256 - 32) {
+    bits &= ~(0xFFFFFFFFu >> (256 - x));
+  }
+  s.x = x;
+  s.bits = bits;
+  return bits != 0;
+}
+
+}  // namespace
+
+void sprites_changed() { lists.stale = true; }
+
+void render_sprites(int y) {
+  if (lists.stale || y == 0 || y != lists.next_line) list_lines(y);
+  lists.next_line = y + 1;
+  const int listed = lists.count[y];
+  update_fifth(y, listed);
+  if (!listed) return;
+
+  const uint8_t r1 = vdp.regs[1];
+  const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
+  const int drawn = listed < kDrawnPerLine ? listed : kDrawnPerLine;
+  SpriteSpan spans[kDrawnPerLine];
+  int n = 0;
+  for (int i = 0; i < drawn; ++i)
+    if (span_of(attr + lists.entry[y][i] * 4, y, r1, spans[n])) ++n;
+
+  // Back to front: the lower entry ends up in front.
+  uint8_t* row = frame_buffer + (y + kBorder) * kFrameWidth + kBorder;
+  for (int i = n - 1; i >= 0; --i) {
+    uint8_t* out = row + spans[i].x + 31;  // bit 0 of the span
+    const uint8_t colour = spans[i].colour;
+    for (uint32_t b = spans[i].bits; b; b &= b - 1) out[-__builtin_ctz(b)] = colour;
+  }
+  if (n >= 2 && !(vdp.status & kVdpStatusCollision) && spans_collide(spans, n))
+    vdp.status |= kVdpStatusCollision;
+}
