@@ -54,10 +54,9 @@ struct LineLists {
   uint8_t count[kVisibleLines];
   uint8_t entry[kVisibleLines][kListedPerLine];
   uint8_t last_looked_at;  // terminator's number, or 31
-  int next_line;           // the line expected next; anything else lists again
-  bool stale;
+  int next_line;           // the line expected next (-1: none); any other lists again
 };
-LineLists lists = {{}, {}, kEntries - 1, -1, true};
+LineLists lists = {{}, {}, kEntries - 1, -1};
 
 // A byte with every bit doubled: bit 7 becomes bits 15 and 14.
 struct Magnified {
@@ -96,7 +95,6 @@ void list_lines(int from) {
       if (n < kListedPerLine) lists.entry[line][n++] = static_cast<uint8_t>(e);
     }
   }
-  lists.stale = false;
 }
 
 // The fifth-sprite flag and number after line y.
@@ -141,17 +139,8 @@ bool span_of(const uint8_t* a, int y, uint8_t r1, SpriteSpan& s) {
   return bits != 0;
 }
 
-}  // namespace
-
-void sprites_changed() { lists.stale = true; }
-
-void render_sprites(int y) {
-  if (lists.stale || y == 0 || y != lists.next_line) list_lines(y);
-  lists.next_line = y + 1;
-  const int listed = lists.count[y];
-  update_fifth(y, listed);
-  if (!listed) return;
-
+// Draws the listed sprites of line y and looks for collisions.
+__attribute__((noinline)) void draw_line(int y, int listed) {
   const uint8_t r1 = vdp.regs[1];
   const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
   const int drawn = listed < kDrawnPerLine ? listed : kDrawnPerLine;
@@ -169,4 +158,17 @@ void render_sprites(int y) {
   }
   if (n >= 2 && !(vdp.status & kVdpStatusCollision) && spans_collide(spans, n))
     vdp.status |= kVdpStatusCollision;
+}
+
+}  // namespace
+
+void sprites_changed() { lists.next_line = -1; }
+
+void render_sprites(int y) {
+  // Line 0 (after line 191 the next line is none) lists every frame.
+  if (y != lists.next_line) list_lines(y);
+  lists.next_line = y + 1 < kVisibleLines ? y + 1 : -1;
+  const int listed = lists.count[y];
+  update_fifth(y, listed);
+  if (listed) draw_line(y, listed);
 }
