@@ -26,7 +26,7 @@ const VdpModeRow vdp_modes[4] = {
 namespace {
 
 constexpr unsigned kAddressMask = 0x3FFF;
-constexpr unsigned kSpriteAttrSize = 32 * 4;
+constexpr unsigned kSpriteYByteMask = kAddressMask & ~0x7Cu;  // keeps bits 0-1 and 7-13
 
 void set_bases(int n, uint8_t d, const VdpModeRow& row) {
   switch (n) {
@@ -129,10 +129,9 @@ void vdp_write_control(uint8_t v) {
 
 void vdp_write_data(uint8_t v) {
   if (!vdp.latch) return;  // half-written control word: the byte is dropped
-  // A Y byte of the sprite attribute table (its base is a multiple of 128).
-  if (((vdp.write_address - vdp.sprite_attr_base) & kAddressMask) < kSpriteAttrSize &&
-      !(vdp.write_address & 3))
-    sprites_changed();
+  // A Y byte of the sprite attribute table: the table's base is a multiple
+  // of 128, so the address without bits 2-6 is the base.
+  if ((vdp.write_address & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
   vdp.vram[vdp.write_address] = v;
   vdp.write_address = (vdp.write_address + 1) & kAddressMask;
 }

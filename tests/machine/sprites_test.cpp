@@ -197,6 +197,24 @@ TEST_F(SpritesTest, NoSpritesInTextModeOrWithDisplayOff) {
   EXPECT_TRUE(lines_with(100, 9).empty());
 }
 
+TEST_F(SpritesTest, YWrittenInMidFrameShowsFromTheNextLine) {
+  std::memset(vdp.vram + kPatterns, 0xFF, 8);
+  sprite(0, 20, 100, 0, 9);  // lines 21-28
+  sprite(1, 120, 140, 0, 9);
+  end_table(2);
+  for (int y = 0; y < 60; ++y) vdp_modes[vdp.mode].render_line(y);
+  write_address(kAttr);  // entry 0 to Y 100 (lines 101-108) through the data port
+  z80_out(0xBE, 100);
+  write_address(kAttr + 4);  // entry 1 ends the table
+  z80_out(0xBE, 0xD0);
+  for (int y = 60; y < 192; ++y) vdp_modes[vdp.mode].render_line(y);
+  std::vector<int> expect;
+  for (int y = 21; y <= 28; ++y) expect.push_back(y);
+  for (int y = 101; y <= 108; ++y) expect.push_back(y);
+  EXPECT_EQ(lines_with(100, 9), expect);
+  EXPECT_TRUE(lines_with(140, 9).empty());
+}
+
 // Magnified pixel footprints: each pattern pixel becomes 2 x 2, at the
 // edges and with early clock as unmagnified ones.
 struct FootprintCase {
