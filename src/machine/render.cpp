@@ -28,6 +28,7 @@ constexpr int kNoBackdrop = 0xFF;         // the colour pairs not made yet
 constexpr unsigned kAllNameBits = 0x7F8;  // Graphics II colour mask keeping n << 3
 
 uint64_t pixel_mask[256];  // bit 7 first, in memory order
+uint64_t text_mask[256];   // the same for bits 7-2 only (text mode's 6 pixels)
 
 // Colour byte -> its background colour (low nibble, through colour_map)
 // eight times, and the bits that turn that into the foreground (high
@@ -122,6 +123,8 @@ bool init_renderer() {
     uint8_t bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = (p & (0x80 >> i)) ? 0xFF : 0x00;
     std::memcpy(&pixel_mask[p], bytes, 8);
+    bytes[6] = bytes[7] = 0;
+    std::memcpy(&text_mask[p], bytes, 8);
   }
   if (!frame_buffer)
     frame_buffer = static_cast<uint8_t*>(std::calloc(kFrameWidth * kFrameHeight, 1));
@@ -144,10 +147,15 @@ void render_line_text(int y) {
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 40;
     const uint8_t* patterns = vdp.vram + vdp.pattern_base + (y & 7);
     const unsigned pair = (vdp.text_colour << 4) | vdp.backdrop;
+    const uint64_t background = pair_background[pair], change = pair_change[pair];
     uint8_t* out = row + kTextBorder;
     // Each character writes 8 bytes and the next one overwrites the last 2;
     // the right border covers the spill of the last one.
-    for (int c = 0; c < 40; ++c, out += 6) store8(out, eight(patterns[names[c] * 8] & 0xFC, pair));
+    for (unsigned g = 0; g < 40; g += 8) {
+#pragma GCC unroll 8
+      for (unsigned c = g; c < g + 8; ++c)
+        store8(out + c * 6, background ^ (text_mask[patterns[names[c] * 8u]] & change));
+    }
     std::memset(row + kTextBorder + 240, b, kTextBorder);
   }
   end_line(y, b);
@@ -188,7 +196,11 @@ void render_line_multicolour(int y) {
   graphics_line(y, [y](uint8_t* out) {
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
     const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((y >> 2) & 7);
-    for (int c = 0; c < 32; ++c, out += 8) store8(out, eight(0xF0, patterns[names[c] * 8]));
+    for (unsigned g = 0; g < 32; g += 8) {
+#pragma GCC unroll 8
+      for (unsigned c = g; c < g + 8; ++c)
+        store8(out + c * 8, eight(0xF0, patterns[names[c] * 8u]));
+    }
   });
 }
 

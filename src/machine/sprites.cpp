@@ -74,6 +74,20 @@ constexpr Magnified make_magnified() {
 }
 constexpr Magnified kMagnified = make_magnified();
 
+// A byte of pixels as 8 bytes, bit 7 first in memory: 0xFF where set.
+constexpr uint64_t kEightTimes = 0x0101010101010101ull;
+struct PixelMask {
+  uint64_t v[256];
+};
+constexpr PixelMask make_pixel_mask() {
+  PixelMask m{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80 >> i)) m.v[b] |= uint64_t{0xFF} << (8 * i);
+  return m;
+}
+constexpr PixelMask kPixelMask = make_pixel_mask();
+
 int sprite_height(uint8_t r1) { return ((r1 & kSizeBit) ? 16 : 8) << (r1 & kMagnifyBit); }
 
 // Lists the entries of lines from..191.
@@ -151,10 +165,21 @@ __attribute__((noinline)) void draw_line(int y, int listed) {
 
   // Back to front: the lower entry ends up in front.
   uint8_t* row = frame_buffer + (y + kBorder) * kFrameWidth + kBorder;
+  // Eight pixels at a time: the bytes of the span select where the colour
+  // goes; the others are written back as they were (a span starting left of
+  // the picture or ending right of it stays inside the frame buffer).
   for (int i = n - 1; i >= 0; --i) {
-    uint8_t* out = row + spans[i].x + 31;  // bit 0 of the span
-    const uint8_t colour = spans[i].colour;
-    for (uint32_t b = spans[i].bits; b; b &= b - 1) out[-__builtin_ctz(b)] = colour;
+    uint8_t* out = row + spans[i].x;
+    const uint64_t colour = spans[i].colour * kEightTimes;
+    for (int shift = 24; shift >= 0; shift -= 8, out += 8) {
+      const uint8_t bits = static_cast<uint8_t>(spans[i].bits >> shift);
+      if (!bits) continue;
+      const uint64_t m = kPixelMask.v[bits];
+      uint64_t v;
+      std::memcpy(&v, out, 8);
+      v = (v & ~m) | (colour & m);
+      std::memcpy(out, &v, 8);
+    }
   }
   if (n >= 2 && !(vdp.status & kVdpStatusCollision) && spans_collide(spans, n))
     vdp.status |= kVdpStatusCollision;

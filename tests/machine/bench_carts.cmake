@@ -1,0 +1,31 @@
+# Benchmark cartridges (tests/machine/carts_bench), one per screen mode with
+# 32 moving sprites, and the bundled game: host instructions per frame under
+# callgrind (bench_frames.sh). Run once by the suite without a bound, a few
+# frames each; not in cross builds (valgrind runs on the host only).
+set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
+set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
+file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
+set(bench_cart_targets "")
+foreach(c ${CV_BENCH_CARTS})
+  cv_assemble(cv_bench_cart_${c}
+    SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/machine/carts_bench/bench_${c}.asm
+    OUTPUT ${CV_BENCH_CART_DIR}/bench_${c}.rom
+    PAD 8192
+    INCLUDES ${PROJECT_SOURCE_DIR}/assets/carts
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/carts/header.inc ${PROJECT_SOURCE_DIR}/assets/carts/lib.inc)
+  list(APPEND bench_cart_targets cv_bench_cart_${c})
+endforeach()
+find_program(VALGRIND valgrind)
+if(VALGRIND AND NOT CMAKE_CROSSCOMPILING)
+  set(bench_cmds "")
+  foreach(c ${CV_BENCH_CARTS})
+    string(APPEND bench_cmds
+      "sh ${CMAKE_CURRENT_SOURCE_DIR}/machine/bench_frames.sh $<TARGET_FILE:cv-headless> ${CV_DATA_DIR}/coleco.rom ${CV_BENCH_CART_DIR}/bench_${c}.rom 30 && ")
+  endforeach()
+  string(APPEND bench_cmds
+    "sh ${CMAKE_CURRENT_SOURCE_DIR}/machine/bench_frames.sh $<TARGET_FILE:cv-headless> ${CV_DATA_DIR}/coleco.rom ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom 100")
+  add_test(NAME machine_bench_frames COMMAND sh -c "${bench_cmds}")
+  set_tests_properties(machine_bench_frames PROPERTIES LABELS benchmark)
+  add_custom_target(cv_bench_carts ALL DEPENDS ${bench_cart_targets})
+  add_dependencies(cv_bench_carts cv-headless cv_bios cv_game)
+endif()
