@@ -171,8 +171,8 @@ __attribute__((noinline)) void draw_line(int y, int listed) {
   for (int i = n - 1; i >= 0; --i) {
     uint8_t* out = row + spans[i].x;
     const uint64_t colour = spans[i].colour * kEightTimes;
-    for (int shift = 24; shift >= 0; shift -= 8, out += 8) {
-      const uint8_t bits = static_cast<uint8_t>(spans[i].bits >> shift);
+    for (uint32_t rest = spans[i].bits; rest; rest <<= 8, out += 8) {
+      const uint8_t bits = static_cast<uint8_t>(rest >> 24);
       if (!bits) continue;
       const uint64_t m = kPixelMask.v[bits];
       uint64_t v;
