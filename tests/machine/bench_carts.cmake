@@ -2,6 +2,14 @@
 # 32 moving sprites, and the bundled game: host instructions per frame under
 # callgrind (bench_frames.sh). Run once by the suite without a bound, a few
 # frames each; not in cross builds (valgrind runs on the host only).
+# Measured on the development machine (x86-64, GCC 12, Release with LTO),
+# host instructions per frame; line renderer per pixel of 256 x 192:
+#   bench_gfx1   148 000 (renderer 1.56 per pixel, sprites 40 000)
+#   bench_gfx2   167 000 (1.42, sprites 65 000)
+#   bench_multicolour 154 000 (1.18, magnified sprites 65 000)
+#   bench_text   110 000 (1.60)
+#   the bundled game's title 129 000 (1.42, sprites 10 000); before the
+#   renderer's tables and the per-frame sprite lists it was 194 000 (2.78).
 set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
 file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
