@@ -32,6 +32,7 @@
 // drawn.
 #include "machine/sprites.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "machine/render.h"
@@ -90,6 +91,14 @@ constexpr PixelMask kPixelMask = make_pixel_mask();
 
 int sprite_height(uint8_t r1) { return ((r1 & kSizeBit) ? 16 : 8) << (r1 & kMagnifyBit); }
 
+// Adds entry e to the lists of lines begin .. end - 1.
+void list_entry(int e, int begin, int end) {
+  for (int line = begin; line < end; ++line) {
+    uint8_t& n = lists.count[line];
+    if (n < kListedPerLine) lists.entry[line][n++] = static_cast<uint8_t>(e);
+  }
+}
+
 // Lists the entries of lines from..191.
 void list_lines(int from) {
   std::memset(lists.count + from, 0, kVisibleLines - from);
@@ -102,12 +111,11 @@ void list_lines(int from) {
       lists.last_looked_at = static_cast<uint8_t>(e);
       break;
     }
-    for (int r = 0; r < height; ++r) {
-      const int line = (y0 + 1 + r) & 0xFF;
-      if (line < from || line >= kVisibleLines) continue;
-      uint8_t& n = lists.count[line];
-      if (n < kListedPerLine) lists.entry[line][n++] = static_cast<uint8_t>(e);
-    }
+    // Lines first .. first + height - 1, modulo 256: the part below 256
+    // and the part that wraps to the top.
+    const int first = y0 + 1;
+    list_entry(e, first > from ? first : from, std::min(first + height, kVisibleLines));
+    list_entry(e, from, first + height - 256);
   }
 }
 
@@ -123,23 +131,21 @@ void update_fifth(int y, int listed) {
 }
 
 // The pixels entry a puts on line y, clipped to the picture; false when
-// none.
-bool span_of(const uint8_t* a, int y, uint8_t r1, SpriteSpan& s) {
+// none. kBig: 16x16 patterns; kMagnify: every pixel 2 x 2.
+template <bool kBig, bool kMagnify>
+inline bool span_of(const uint8_t* a, int y, const uint8_t* patterns, SpriteSpan& s) {
   s.colour = a[3] & 0x0F;
   if (!s.colour) return false;
-  const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
-  const int magnify = r1 & kMagnifyBit;
-  const bool big = r1 & kSizeBit;
-  const int row = (((y - a[0] - 1) & 0xFF) >> magnify) & (big ? 15 : 7);
+  const unsigned row = (static_cast<unsigned>(y - a[0] - 1) & 0xFF) >> kMagnify;
   uint32_t bits;
-  if (!big) {
-    const uint8_t p = patterns[a[2] * 8 + row];
-    bits = magnify ? uint32_t{kMagnified.v[p]} << 16 : uint32_t{p} << 24;
+  if constexpr (!kBig) {
+    const uint8_t p = patterns[a[2] * 8 + (row & 7)];
+    bits = kMagnify ? uint32_t{kMagnified.v[p]} << 16 : uint32_t{p} << 24;
   } else {
-    const int base = (a[2] & 0xFC) * 8 + row;
+    const unsigned base = (a[2] & 0xFCu) * 8 + (row & 15);
     const uint8_t left = patterns[base], right = patterns[base + 16];
-    bits = magnify ? (uint32_t{kMagnified.v[left]} << 16) | kMagnified.v[right]
-                   : (uint32_t{left} << 24) | (uint32_t{right} << 16);
+    bits = kMagnify ? (uint32_t{kMagnified.v[left]} << 16) | kMagnified.v[right]
+                    : (uint32_t{left} << 24) | (uint32_t{right} << 16);
   }
   int x = a[1];
   if (a[3] & kEarlyClock) x -= kEarlyClockShift;
@@ -154,14 +160,15 @@ bool span_of(const uint8_t* a, int y, uint8_t r1, SpriteSpan& s) {
 }
 
 // Draws the listed sprites of line y and looks for collisions.
-__attribute__((noinline)) void draw_line(int y, int listed) {
-  const uint8_t r1 = vdp.regs[1];
+template <bool kBig, bool kMagnify>
+void draw_line(int y, int listed) {
   const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
+  const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
   const int drawn = listed < kDrawnPerLine ? listed : kDrawnPerLine;
   SpriteSpan spans[kDrawnPerLine];
   int n = 0;
   for (int i = 0; i < drawn; ++i)
-    if (span_of(attr + lists.entry[y][i] * 4, y, r1, spans[n])) ++n;
+    if (span_of<kBig, kMagnify>(attr + lists.entry[y][i] * 4, y, patterns, spans[n])) ++n;
 
   // Back to front: the lower entry ends up in front.
   uint8_t* row = frame_buffer + (y + kBorder) * kFrameWidth + kBorder;
@@ -185,6 +192,10 @@ __attribute__((noinline)) void draw_line(int y, int listed) {
     vdp.status |= kVdpStatusCollision;
 }
 
+// By register 1 bits 1-0: size, magnification.
+constexpr void (*kDrawLine[4])(int, int) = {draw_line<false, false>, draw_line<false, true>,
+                                            draw_line<true, false>, draw_line<true, true>};
+
 }  // namespace
 
 void sprites_changed() { lists.next_line = -1; }
@@ -195,5 +206,5 @@ void render_sprites(int y) {
   lists.next_line = y + 1 < kVisibleLines ? y + 1 : -1;
   const int listed = lists.count[y];
   update_fifth(y, listed);
-  if (listed) draw_line(y, listed);
+  if (listed) kDrawLine[vdp.regs[1] & (kSizeBit | kMagnifyBit)](y, listed);
 }
