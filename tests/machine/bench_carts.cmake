@@ -1,14 +1,15 @@
 # Benchmark cartridges (tests/machine/carts_bench), one per screen mode with
 # 32 moving sprites, and the bundled game: host instructions per frame under
 # callgrind (bench_frames.sh). Run once by the suite without a bound, a few
-# frames each; not in cross builds (valgrind runs on the host only).
+# frames each; with CV_BENCHMARKS, not in cross builds (valgrind runs on
+# the host only) nor under the sanitizers.
 # Measured on the development machine (x86-64, GCC 12, Release with LTO),
 # host instructions per frame; line renderer per pixel of 256 x 192:
-#   bench_gfx1   148 000 (renderer 1.56 per pixel, sprites 40 000)
-#   bench_gfx2   167 000 (1.42, sprites 65 000)
-#   bench_multicolour 154 000 (1.18, magnified sprites 65 000)
+#   bench_gfx1   146 000 (renderer 1.56 per pixel, sprites 38 000)
+#   bench_gfx2   162 000 (1.42, sprites 61 000)
+#   bench_multicolour 149 000 (1.17, magnified sprites 59 000)
 #   bench_text   110 000 (1.60)
-#   the bundled game's title 129 000 (1.42, sprites 10 000); before the
+#   the bundled game's title 128 000 (1.42, sprites 10 000); before the
 #   renderer's tables and the per-frame sprite lists it was 194 000 (2.78).
 set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
@@ -24,7 +25,7 @@ foreach(c ${CV_BENCH_CARTS})
   list(APPEND bench_cart_targets cv_bench_cart_${c})
 endforeach()
 find_program(VALGRIND valgrind)
-if(VALGRIND AND NOT CMAKE_CROSSCOMPILING)
+if(CV_BENCHMARKS AND VALGRIND AND NOT CMAKE_CROSSCOMPILING AND NOT CV_SANITIZE)
   set(bench_cmds "")
   foreach(c ${CV_BENCH_CARTS})
     string(APPEND bench_cmds
