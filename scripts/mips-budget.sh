@@ -2,8 +2,9 @@
 # The processor budget on the handheld: MIPS instructions per emulated frame,
 # counted exactly under qemu's user-mode emulator with our counting plugin
 # (tools/mips_budget/insn_count.c), for the bundled game (played through an
-# input script), the busy Graphics II benchmark cartridge (32 moving
-# sprites), every test cartridge, and the main menu's redraw.
+# input script), the benchmark cartridges (one per screen mode, each with
+# 32 moving sprites; tests/machine/carts_bench), every test cartridge, and
+# the main menu's redraw.
 #   scripts/mips-budget.sh CROSS_BUILD
 # CROSS_BUILD is a built mipsel build (scripts/test-mips.sh makes one).
 # A frame's count is the instructions between two frame ends of
@@ -64,7 +65,9 @@ count_cart() {
 }
 
 count_cart "bundled game (played)" "$build/data/default.rom" --input "$here/tools/mips_budget/game_play.txt"
-count_cart "busy (bench)" "$build/tests/carts_bench/busy.rom"
+for cart in "$build"/assets/carts/bench/bench_*.rom; do
+  count_cart "$(basename "$cart" .rom)" "$cart"
+done
 for cart in "$build"/assets/carts/*.rom; do
   count_cart "$(basename "$cart" .rom)" "$cart"
 done
