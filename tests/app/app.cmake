@@ -3,6 +3,7 @@ add_dependencies(app_startup_exit_test cvemu cv_pictures)
 add_dependencies(app_command_line_test cvemu cv_pictures)
 add_dependencies(app_start_file_test cv_pictures)
 add_dependencies(app_startup_game_files_test cv_pictures)
+add_dependencies(app_menu_shot_test cvemu cv_pictures)
 
 # End to end under Xvfb with real key events: the real program from a copy
 # of the bundled data directory shows the splash, the main menu, the game
@@ -29,13 +30,6 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
     set_tests_properties(app_e2e_xvfb_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
       LABELS e2e COST 15 ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/tone.rom;CV_E2E_NEED_SOUND=1")
   endif()
-endif()
-
-# Benchmark of the per-frame presentation (built, not run by the suite).
-if(CV_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(shell_present_bench ${CMAKE_CURRENT_SOURCE_DIR}/shell/present_bench.cpp)
-  target_link_libraries(shell_present_bench PRIVATE cv_frontend benchmark::benchmark)
 endif()
 
 # The libraries link in one direction (README, Layout).

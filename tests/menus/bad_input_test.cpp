@@ -259,6 +259,25 @@ void expect_state_refused(const std::string& path) {
   EXPECT_TRUE(before == after) << "the machine changed";
 }
 
+// The stream followed by a trailer of one section: tag, version, the length
+// its header claims, and the payload bytes actually there (checksum right
+// for them).
+Bytes with_section(const Bytes& stream, const char* tag, uint16_t version, uint32_t claimed,
+                   const Bytes& payload) {
+  Bytes s = stream;
+  s.insert(s.end(), kStateMagic, kStateMagic + kStateMagicSize);
+  uint8_t h[4 + kStateSectionHeaderSize] = {1, 0, 0, 0};  // one section
+  std::memcpy(h + 4, tag, 4);
+  h[8] = static_cast<uint8_t>(version);
+  for (int i = 0; i < 4; ++i) h[12 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+  const uint32_t crc =
+      static_cast<uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size())));
+  for (int i = 0; i < 4; ++i) h[16 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  s.insert(s.end(), h, h + sizeof h);
+  s.insert(s.end(), payload.begin(), payload.end());
+  return s;
+}
+
 struct Field {
   const char* what;
   int offset;
@@ -332,14 +351,57 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          expect_cart(p, 0, 0);
          EXPECT_EQ(std::memcmp(machine_memory + 0x8000, cart(32768).data(), 32768), 0);
        }},
-      {"cartridge of 1 MB: the first 32 KB are used",
+      {"cartridge of 1 MB with its header at the start, not in its last page",
        [](const std::string& d) {
          put(d + "/huge.col", cart(1 << 20));
          return d + "/huge.col";
        },
        [](const std::string& p) {
-         expect_cart(p, 0, 0);
-         EXPECT_EQ(std::memcmp(machine_memory + 0x8000, cart(32768).data(), 32768), 0);
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNoBankedHeader);
+       }},
+      {"cartridge of 1 MB with no header anywhere",
+       [](const std::string& d) {
+         put(d + "/noheader.rom", Bytes(1 << 20, 0x00));
+         return d + "/noheader.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNoBankedHeader);
+       }},
+      {"cartridge of 48 KB: three pages, no bank-switched size",
+       [](const std::string& d) {
+         Bytes b = cart(48 << 10);
+         b[32 << 10] = 0x55;  // a header where the last page starts
+         b[(32 << 10) + 1] = 0xAA;
+         put(d + "/three.rom", b);
+         return d + "/three.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNotPages);
+       }},
+      {"cartridge of 2 MB",
+       [](const std::string& d) {
+         Bytes b = cart(2 << 20);
+         b[(2 << 20) - 16384] = 0x55;
+         b[(2 << 20) - 16383] = 0xAA;
+         put(d + "/two.rom", b);
+         return d + "/two.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
+       }},
+      {"archive entry of 1 MB + 1",
+       [](const std::string& d) {
+         Bytes b = cart((1 << 20) + 1);
+         make_zip(d + "/plus_one.zip", {{"game.rom", data_of(b)}});
+         return d + "/plus_one.zip";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 1, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
        }},
       {"cartridge of garbage",
        [](const std::string& d) {
@@ -364,7 +426,7 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          return d + "/claims.zip";
        },
        [](const std::string& p) { expect_cart(p, 1, 1); }},
-      {"archive entry of 100 MB of zeros after the signature: the first 32 KB are used",
+      {"archive entry of 100 MB of zeros after the signature: larger than 1 MB",
        [](const std::string& d) {
          make_zip(d + "/zeros.zip",
                   {{"zeros.col", [](zipFile z) {
@@ -379,9 +441,8 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          return d + "/zeros.zip";
        },
        [](const std::string& p) {
-         expect_cart(p, 1, 0);
-         EXPECT_EQ(machine_memory[0x8000], 0x55);
-         EXPECT_EQ(machine_memory[0xFFFF], 0);
+         expect_cart(p, 1, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
        }},
       {"archive with a damaged checksum",
        [](const std::string& d) {
@@ -454,6 +515,24 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
                      static_cast<int>(chunk.size()));
          gzclose(gz);
          return d + "/bomb.stz";
+       },
+       expect_state_refused},
+      {"state with an unknown section",
+       [&](const std::string& d) {
+         put(d + "/unknown.sta", with_section(stream, "ZZZZ", 1, 4, {1, 2, 3, 4}));
+         return d + "/unknown.sta";
+       },
+       expect_state_refused},
+      {"state with a truncated section",
+       [&](const std::string& d) {
+         put(d + "/cut.sta", with_section(stream, "BANK", 1, 8, {0, 8, 0, 0}));
+         return d + "/cut.sta";
+       },
+       expect_state_refused},
+      {"state with a section claiming 4 GB",
+       [&](const std::string& d) {
+         put(d + "/huge.sta", with_section(stream, "BANK", 1, 0xFFFFFFFFu, Bytes(8, 0)));
+         return d + "/huge.sta";
        },
        expect_state_refused},
       {"cartridge path of 255 characters",
