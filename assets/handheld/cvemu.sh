@@ -10,7 +10,7 @@ for a in "$@"; do
   shift
   case $a in
     /* | -*) set -- "$@" "$a" ;;
-    *) set -- "$@" "$PWD/$a" ;;
+    *) set -- "$@" "${PWD%/}/$a" ;;
   esac
 done
 cd "$(dirname "$0")" || exit 1

@@ -18,6 +18,8 @@
 
 #include "controls/buttons.h"
 #include "machine/cartridge.h"
+#include "machine/state_file.h"
+#include "machine/state_sections.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
 #include "menus/save_slots.h"
@@ -34,16 +36,13 @@ void report_errno(const char* path, const char* what, int error) {
   report(path, why);
 }
 
-// What a failed load of each kind means to the user.
-const char* load_failure(int kind) {
-  switch (kind) {
-    case kKindCartridge:
-      return "is not a cartridge image (no signature, or shorter than 4096 bytes)";
-    case kKindArchive:
-      return "holds no cartridge image that can be read (.rom or .col, with a signature)";
-    default:
-      return "is not a save state this program can load (damaged, or not a whole state)";
-  }
+// A failed load, with the loader's own reason.
+void report_load_failure(const char* path, int kind) {
+  char why[200];
+  std::snprintf(why, sizeof why, "cannot be loaded: %s",
+                kind == kKindState ? state_error_text(state_last_error())
+                                   : cartridge_error_text(cartridge_last_error()));
+  report(path, why);
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ bool start_in_file(const char* path) {
   else if (kind == kKindState)
     failed = load_state(path);
   if (failed != 0) {
-    report(path, load_failure(kind));
+    report_load_failure(path, kind);
     return false;
   }
   skip_start_menu();

@@ -133,14 +133,10 @@ TEST_F(CommandLineTest, AFileThatCannotBeLoadedGivesItsLineAndStatus1AndChangesN
        "cvemu: help.txt: is not a cartridge (.col, .rom), an archive (.zip) or a save state "
        "(.sta, .stz)\n"},
       {"blank.rom",
-       "cvemu: blank.rom: is not a cartridge image (no signature, or shorter than 4096 "
-       "bytes)\n"},
-      {"broken.zip",
-       "cvemu: broken.zip: holds no cartridge image that can be read (.rom or .col, with a "
-       "signature)\n"},
-      {"short.sta",
-       "cvemu: short.sta: is not a save state this program can load (damaged, or not a whole "
-       "state)\n"},
+       "cvemu: blank.rom: cannot be loaded: no cartridge signature (0xAA 0x55 or 0x55 0xAA) at "
+       "its start\n"},
+      {"broken.zip", "cvemu: broken.zip: cannot be loaded: no cartridge image in the archive\n"},
+      {"short.sta", "cvemu: short.sta: cannot be loaded: shorter than the 82068-byte state\n"},
   };
   for (const auto& c : cases) {
     const auto before = listing(dir_);
