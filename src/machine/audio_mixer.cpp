@@ -123,7 +123,18 @@ void audio_mix(void*, uint8_t* stream, int len) {
     r = w - kRingTarget;
   }
   uint8_t* out = stream;
-  for (int i = 0; i < frames; ++i, out += 4) {
+  int i = 0;
+  if (rd.playing && rd.gain == kFadeSamples) {
+    // Playing at full level: a plain copy of what the ring holds.
+    const int ready = w - r < static_cast<uint32_t>(frames) ? static_cast<int>(w - r) : frames;
+    for (; i < ready; ++i, out += 4, ++r) {
+      const int16_t v = ring[r & kRingMask];
+      store_le16(out, v);
+      store_le16(out + 2, v);
+    }
+    if (ready > 0) rd.last = ring[(r - 1) & kRingMask];
+  }
+  for (; i < frames; ++i, out += 4) {
     int16_t v;
     if (rd.playing && r != w) {
       v = ring[r & kRingMask];

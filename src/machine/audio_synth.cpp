@@ -96,10 +96,10 @@ int synth_end_frame(int16_t* out) {
   if (n > kMaxFrameSamples) n = kMaxFrameSamples;
   int32_t level = synth.level;
   int32_t* step = synth.step;
-  constexpr int32_t kRound = 1 << (kSynthUnitBits - 1);
   for (int i = 0; i < n; ++i) {
     level += step[i];
-    out[i] = clamp16((level + kRound) >> kSynthUnitBits);
+    const int32_t v = level >> kSynthUnitBits;
+    out[i] = static_cast<uint32_t>(v + 32768) <= 65535u ? static_cast<int16_t>(v) : clamp16(v);
   }
   synth.level = level;
   // Entries past the frame's last sample belong to the next frame.

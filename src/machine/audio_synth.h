@@ -14,6 +14,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 constexpr int kSynthFraction = 20;  // fractional bits of a sample position
 constexpr int kSynthTaps = 16;      // samples one step is spread over
@@ -40,12 +43,26 @@ extern AudioSynth synth;
 extern int16_t synth_kernel[kSynthPhases][kSynthTaps];
 
 // A change of the output by `height` at T-state t of the frame
-// (0 <= t < frame_period).
+// (0 <= t < frame_period). A height is one channel's change, at most twice
+// its loudest level, so it fits 16 bits; the products are taken in 32.
 inline void synth_step(int32_t t, int32_t height) {
   const uint32_t pos = synth.base + static_cast<uint32_t>(t) * synth.scale;
   const int16_t* k = synth_kernel[(pos >> (kSynthFraction - kSynthPhaseBits)) & (kSynthPhases - 1)];
   int32_t* d = synth.step + (pos >> kSynthFraction);
+#if defined(__SSE2__)
+  static_assert(kSynthTaps % 8 == 0, "whole vectors of taps");
+  const __m128i h = _mm_set1_epi16(static_cast<int16_t>(height));
+  for (int j = 0; j < kSynthTaps; j += 8) {
+    const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + j));
+    const __m128i lo = _mm_mullo_epi16(kv, h);
+    const __m128i hi = _mm_mulhi_epi16(kv, h);
+    __m128i* dp = reinterpret_cast<__m128i*>(d + j);
+    _mm_storeu_si128(dp, _mm_add_epi32(_mm_loadu_si128(dp), _mm_unpacklo_epi16(lo, hi)));
+    _mm_storeu_si128(dp + 1, _mm_add_epi32(_mm_loadu_si128(dp + 1), _mm_unpackhi_epi16(lo, hi)));
+  }
+#else
   for (int j = 0; j < kSynthTaps; ++j) d[j] += height * k[j];
+#endif
 }
 
 // Sets the frame length in T-states and the samples it yields before drift

@@ -60,20 +60,30 @@ int32_t env_interval() {
   return kEnvelopeClocks * (ep == 0 ? 1 : ep);
 }
 
-int32_t amplitude(int ch) {
-  const uint8_t v = ay.reg[8 + ch];
-  return kAyLevel[(v & kUseEnvelope) ? ay_envelope_level() : (v & 0x0F)];
+void refresh_amplitudes() {
+  for (int ch = 0; ch < 3; ++ch) {
+    const uint8_t v = ay.reg[8 + ch];
+    ay.amp[ch] = kAyLevel[(v & kUseEnvelope) ? ay_envelope_level() : (v & 0x0F)];
+  }
 }
 
-int32_t contribution(int ch) {
-  const uint8_t mixer = ay.reg[kMixer];
-  const unsigned tone = ay.tone_out[ch] | ((mixer >> ch) & 1);
-  const unsigned noise = (ay.lfsr & 1) | ((mixer >> (3 + ch)) & 1);
-  const int32_t a = amplitude(ch);
-  return (tone & noise) ? a : -a;
+void refresh_caches() {
+  for (int ch = 0; ch < 3; ++ch) {
+    ay.half[ch] = tone_half(ch);
+    ay.tone_off[ch] = (ay.reg[kMixer] >> ch) & 1;
+    ay.noise_off[ch] = (ay.reg[kMixer] >> (3 + ch)) & 1;
+  }
+  ay.noise_clock = noise_interval();
+  ay.env_clock = env_interval();
+  refresh_amplitudes();
 }
 
-void update(int ch, int32_t t) {
+inline int32_t contribution(int ch) {
+  const unsigned on = (ay.tone_out[ch] | ay.tone_off[ch]) & ((ay.lfsr & 1) | ay.noise_off[ch]);
+  return on ? ay.amp[ch] : -ay.amp[ch];
+}
+
+inline void update(int ch, int32_t t) {
   const int32_t now = contribution(ch);
   if (now != ay.out[ch]) {
     synth_step(t, now - ay.out[ch]);
@@ -85,16 +95,19 @@ bool sounding(int ch) {
   const uint8_t v = ay.reg[8 + ch];
   return (v & kUseEnvelope) || (v & 0x0F) != 0;
 }
-bool tone_heard(int ch) { return !((ay.reg[kMixer] >> ch) & 1) && sounding(ch); }
-bool noise_heard() {
+bool tone_heard(int ch) { return !ay.tone_off[ch] && sounding(ch); }
+// Channels whose output follows the noise (bit n: channel n).
+unsigned noise_listeners() {
+  unsigned m = 0;
   for (int ch = 0; ch < 3; ++ch)
-    if (!((ay.reg[kMixer] >> (3 + ch)) & 1) && sounding(ch)) return true;
-  return false;
+    if (!ay.noise_off[ch] && sounding(ch)) m |= 1u << ch;
+  return m;
 }
-bool envelope_heard() {
+unsigned envelope_listeners() {
+  unsigned m = 0;
   for (int ch = 0; ch < 3; ++ch)
-    if (ay.reg[8 + ch] & kUseEnvelope) return true;
-  return false;
+    if (ay.reg[8 + ch] & kUseEnvelope) m |= 1u << ch;
+  return m;
 }
 
 // The envelope after `steps` more steps.
@@ -146,62 +159,78 @@ int ay_envelope_level() { return ay.env_attack ? ay.env_step : 15 - ay.env_step;
 void ay_reset() {
   ay = AyChip{};
   ay.lfsr = kNoiseSeed;
-  for (int ch = 0; ch < 3; ++ch) ay.next_tone[ch] = tone_half(ch);
-  ay.next_noise = noise_interval();
-  ay.next_env = env_interval();
   ay.env_holding = 1;  // registers 0: shape 0, held at level 0
   ay.env_attack = 1;
+  refresh_caches();
+  for (int ch = 0; ch < 3; ++ch) ay.next_tone[ch] = ay.half[ch];
+  ay.next_noise = ay.noise_clock;
+  ay.next_env = ay.env_clock;
   for (int ch = 0; ch < 3; ++ch) ay.out[ch] = contribution(ch);
 }
 
 void ay_run(int32_t until) {
   if (until <= ay.now) return;
-  bool tone[3];
-  for (int ch = 0; ch < 3; ++ch) tone[ch] = tone_heard(ch);
-  const bool noise = noise_heard();
-  const bool env = envelope_heard();
+  // Only what a channel hears is played event by event; the event times
+  // stay in locals meanwhile.
+  bool heard[3];
+  int32_t next[5];
+  for (int ch = 0; ch < 3; ++ch) {
+    heard[ch] = tone_heard(ch);
+    next[ch] = heard[ch] ? ay.next_tone[ch] : kSynthNever;
+  }
+  const unsigned noise = noise_listeners();
+  const unsigned env = envelope_listeners();
+  next[3] = noise ? ay.next_noise : kSynthNever;
+  next[4] = env ? ay.next_env : kSynthNever;
   for (;;) {
-    int32_t t = until;
-    int src = -1;
-    for (int ch = 0; ch < 3; ++ch)
-      if (tone[ch] && ay.next_tone[ch] < t) t = ay.next_tone[ch], src = ch;
-    if (noise && ay.next_noise < t) t = ay.next_noise, src = 3;
-    if (env && ay.next_env < t) t = ay.next_env, src = 4;
-    if (src < 0) break;
+    // The earliest event: the lower of each pair, then of the pairs.
+    const int a = next[1] < next[0] ? 1 : 0;
+    const int b = next[3] < next[2] ? 3 : 2;
+    int src = next[b] < next[a] ? b : a;
+    if (next[4] < next[src]) src = 4;
+    const int32_t t = next[src];
+    if (t >= until) break;
     if (src < 3) {
       ay.tone_out[src] ^= 1;
-      ay.next_tone[src] += tone_half(src);
+      next[src] += ay.half[src];
       update(src, t);
     } else if (src == 3) {
       const uint32_t before = ay.lfsr & 1;
       shift_noise();
-      ay.next_noise += noise_interval();
+      next[3] += ay.noise_clock;
       if ((ay.lfsr & 1) != before)
-        for (int ch = 0; ch < 3; ++ch) update(ch, t);
+        for (int ch = 0; ch < 3; ++ch)
+          if (noise & (1u << ch)) update(ch, t);
     } else {
       envelope_advance(1);
-      ay.next_env += env_interval();
+      next[4] += ay.env_clock;
+      refresh_amplitudes();
       for (int ch = 0; ch < 3; ++ch)
-        if (ay.reg[8 + ch] & kUseEnvelope) update(ch, t);
+        if (env & (1u << ch)) update(ch, t);
     }
   }
+  for (int ch = 0; ch < 3; ++ch)
+    if (heard[ch]) ay.next_tone[ch] = next[ch];
+  if (noise) ay.next_noise = next[3];
+  if (env) ay.next_env = next[4];
   // What nobody hears keeps its phase without a step per event.
   for (int ch = 0; ch < 3; ++ch) {
-    if (tone[ch] || ay.next_tone[ch] >= until) continue;
-    const int32_t half = tone_half(ch);
+    if (heard[ch] || ay.next_tone[ch] >= until) continue;
+    const int32_t half = ay.half[ch];
     const int32_t edges = (until - ay.next_tone[ch] + half - 1) / half;
     if (edges & 1) ay.tone_out[ch] ^= 1;
     ay.next_tone[ch] += edges * half;
   }
   if (!noise && ay.next_noise < until) {
-    const int32_t n = noise_interval();
+    const int32_t n = ay.noise_clock;
     ay.next_noise += (until - ay.next_noise + n - 1) / n * n;
   }
   if (!env && ay.next_env < until) {
-    const int32_t n = env_interval();
+    const int32_t n = ay.env_clock;
     const int32_t steps = (until - ay.next_env + n - 1) / n;
     envelope_advance(static_cast<uint32_t>(steps));
     ay.next_env += steps * n;
+    refresh_amplitudes();
   }
   ay.now = until;
 }
@@ -213,6 +242,7 @@ void ay_write(int32_t t, uint8_t value) {
   if (t < ay.now) t = ay.now;
   const int r = ay.address;
   ay.reg[r] = value & kAyRegisterMask[r];
+  refresh_caches();
   switch (r) {
     case 0:
     case 1:
@@ -221,21 +251,22 @@ void ay_write(int32_t t, uint8_t value) {
     case 4:
     case 5: {
       const int ch = r / 2;
-      ay.next_tone[ch] = earlier(ay.next_tone[ch], t + tone_half(ch));
+      ay.next_tone[ch] = earlier(ay.next_tone[ch], t + ay.half[ch]);
       break;
     }
     case 6:
-      ay.next_noise = earlier(ay.next_noise, t + noise_interval());
+      ay.next_noise = earlier(ay.next_noise, t + ay.noise_clock);
       break;
     case 11:
     case 12:
-      ay.next_env = earlier(ay.next_env, t + env_interval());
+      ay.next_env = earlier(ay.next_env, t + ay.env_clock);
       break;
     case 13:
       ay.env_step = 0;
       ay.env_attack = (value & kAttack) ? 1 : 0;
       ay.env_holding = 0;
-      ay.next_env = t + env_interval();
+      ay.next_env = t + ay.env_clock;
+      refresh_amplitudes();
       break;
     default:
       break;
@@ -301,6 +332,7 @@ void ay_deserialise(const uint8_t in[kAyStateSize], AyChip& s) {
 }
 
 void ay_refresh_outputs() {
+  refresh_caches();
   for (int ch = 0; ch < 3; ++ch) ay.out[ch] = contribution(ch);
 }
 

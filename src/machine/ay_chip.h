@@ -25,6 +25,11 @@ struct AyChip {
   int32_t next_env;      // next envelope step
   int32_t out[3];        // each channel's current contribution to the output
   int32_t now;           // T-state the chip has played up to
+  // Taken from the registers at every write (not saved): half periods and
+  // clocks in T-states, each channel's amplitude and mixer bits.
+  int32_t half[3], noise_clock, env_clock;
+  int32_t amp[3];
+  uint8_t tone_off[3], noise_off[3];
 };
 
 extern AyChip ay;
