@@ -24,6 +24,7 @@ struct Settings {
   int32_t speed_limiter;     // "cv_speed_limiter", frames per second, 0 none
   int32_t skip_max_frame;    // "zub_skip_max_frame"
   int32_t skip_countdown;    // frames left to skip
+  int32_t sgm_enable;        // "cv_sgm_enable", the Super Game Module plugged in, default 1
 };
 
 // Defaults of every field except vsync and skip_max_frame, NTSC timing,

@@ -9,6 +9,7 @@
 #include "controls/settings.h"
 #include "draw/draw.h"
 #include "draw/images.h"
+#include "machine/sgm.h"
 #include "menus/browser/file_browser.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
@@ -17,7 +18,7 @@ int settings_selection = kSettingsFirstEntry;
 
 namespace {
 
-// The eight settings this menu edits, copied in when it opens (and after a
+// The nine settings this menu edits, copied in when it opens (and after a
 // load or reset) and out when the edits are applied.
 struct SettingsEdit {
   int32_t snd_enable;
@@ -28,6 +29,7 @@ struct SettingsEdit {
   int32_t ntsc;
   int32_t vsync;
   int32_t cpu_clock;
+  int32_t sgm_enable;
 };
 
 SettingsEdit settings_edit{};
@@ -45,6 +47,7 @@ constexpr EditedField kEditedFields[] = {
     {&SettingsEdit::ntsc, &Settings::ntsc},
     {&SettingsEdit::vsync, &Settings::vsync},
     {&SettingsEdit::cpu_clock, &Settings::cpu_clock},
+    {&SettingsEdit::sgm_enable, &Settings::sgm_enable},
 };
 
 enum class SettingKind : uint8_t {
@@ -82,6 +85,9 @@ constexpr SettingsEntry kSettingsEntries[kSettingsEntryCount] = {
     {"Save settings", 115, SettingKind::save, nullptr, 0},
     {"Reset settings", 125, SettingKind::reset, nullptr, 0},
     {"Back to Menu", 145, SettingKind::back, nullptr, 0},
+    // Added after the others so that they keep their places; the module is
+    // plugged in or out at the next reset (a game load).
+    {"Super Game Module  :", 165, SettingKind::yes_no, &SettingsEdit::sgm_enable, 4},
 };
 static_assert(kSettingsEntries[kSettingsFirstEntry].kind == SettingKind::load,
               "the first opening highlights Load settings");
@@ -120,6 +126,7 @@ void apply_edits() {
   app.settings.skip_countdown = 0;
   set_video_standard(app.settings.ntsc);
   apply_clock(app.settings.cpu_clock);
+  sgm_set_present(app.settings.sgm_enable != 0);
 }
 
 void leave_to_main_menu() {
