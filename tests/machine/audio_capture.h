@@ -92,3 +92,35 @@ inline std::vector<Stretch> stretches(const std::vector<int16_t>& s, size_t wind
   }
   return out;
 }
+
+// Pulses of a tone that is switched on and off: the sample where each
+// starts (the first above half the level after a rest) and its length (to
+// the last above half the level before a rest); a rest is `rest` samples
+// below a quarter of the level.
+struct Pulse {
+  size_t start, length;
+};
+
+inline std::vector<Pulse> find_pulses(const std::vector<int16_t>& s, int level, size_t rest) {
+  std::vector<Pulse> out;
+  size_t quiet = rest, last_loud = 0;
+  bool in_pulse = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const int a = s[i] < 0 ? -s[i] : s[i];
+    if (a > level / 2) {
+      if (!in_pulse && quiet >= rest) {
+        out.push_back({i, 0});
+        in_pulse = true;
+      }
+      last_loud = i;
+      quiet = 0;
+    } else if (a < level / 4) {
+      if (++quiet == rest && in_pulse) {
+        out.back().length = last_loud + 1 - out.back().start;
+        in_pulse = false;
+      }
+    }
+  }
+  if (in_pulse) out.pop_back();  // cut off by the end
+  return out;
+}

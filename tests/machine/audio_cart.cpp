@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -70,6 +72,9 @@ class SoundCart : public ::testing::Test {
     machine_reset();
     z80_run();
     ASSERT_EQ(frames_done, kFrames);
+  }
+  static void use_cartridge(const char* name) {
+    ASSERT_EQ(load_cartridge_file((std::string(SOUND_CART_DIR "/") + name).c_str()), 1);
   }
 };
 
@@ -157,4 +162,103 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   // The machine waits for the driver, never the other way round; the ring
   // and its steering keep the tones' lengths.
   check_tones(c.left, 3);
+}
+
+// carts_sound/pulses.asm: the frame interrupt switches a tone on and off at
+// every frame. Each pulse lasts one frame (735 samples), every one is there,
+// and they start two frames apart, to the sample.
+// `tolerance`: how far a pulse's length may stray from 735; `step`: how
+// far two consecutive pulses may differ; `skip`: pulses cut off at the start.
+void check_pulses(const std::vector<int16_t>& mono, size_t tolerance, long step, size_t skip,
+                  size_t* count) {
+  std::vector<Pulse> p = find_pulses(mono, 7679, 200);
+  p.erase(p.begin(), p.begin() + static_cast<long>(std::min(skip, p.size())));
+  if (skip > 0 && !p.empty()) p.pop_back();  // and the last, faded out where the run ended
+  *count = p.size();
+  ASSERT_GE(p.size(), 2u);
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_NEAR(static_cast<double>(p[i].length), 735, static_cast<double>(tolerance)) << i;
+    if (i > 0) {
+      EXPECT_NEAR(static_cast<double>(p[i].start - p[i - 1].start), 1470,
+                  static_cast<double>(2 * tolerance))
+          << "pulse " << i << " lost or moved";
+      EXPECT_LE(std::abs(static_cast<long>(p[i].length) - static_cast<long>(p[i - 1].length)), step)
+          << "pulses " << i - 1 << " and " << i;
+    }
+  }
+  std::printf("%zu pulses, first %zu samples long\n", p.size(), p[0].length);
+}
+
+TEST_F(SoundCart, OneFramePulsesInTheFrameSamples) {
+  use_cartridge("pulses.rom");
+  static std::vector<int16_t> mono;
+  mono.clear();
+  per_frame = [] {
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    mono.insert(mono.end(), s, s + n);
+  };
+  run_cartridge();
+  size_t count = 0;
+  check_pulses(mono, 1, 1, 0, &count);
+  EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 2)) << "none lost";
+}
+
+TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
+  use_cartridge("pulses.rom");
+  const std::string path = std::string(CV_BINARY_DIR) + "/sound_pulses_capture.raw";
+  std::remove(path.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
+  host_use_virtual();
+  host_virtual_reset(0);
+  app.settings.snd_enable = 1;
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
+  const uint32_t underruns_before = audio_underruns();
+  per_frame = [] {
+    while (audio_ring_fill() > kRingTarget + kAudioFrames) std::this_thread::yield();
+  };
+  run_cartridge();
+  per_frame = nullptr;
+  while (audio_ring_fill() > 0) std::this_thread::yield();
+  SDL_Delay(50);
+  close_audio();
+  const StereoCapture c = decode_stereo(read_whole_file(path));
+  std::remove(path.c_str());
+  ASSERT_EQ(c.left, c.right);
+  // The first pulse may be cut where the output started. The pacing here
+  // holds the ring above its target, so the steering stays at its limit
+  // (-0.5 %, 731.3 samples a frame): pulses of 731 or 732 samples.
+  size_t count = 0;
+  check_pulses(c.left, 5, 2, 1, &count);
+  EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 4)) << "none lost";
+  EXPECT_LE(audio_underruns() - underruns_before, 1u) << "only where the run ended";
+}
+
+// carts_sound/noise.asm: periodic noise at rate 0 (a pulse every 16 of
+// 3579545 / 512 register clocks a second), white noise, periodic noise
+// clocked by tone channel 2 at period 100, each 30 frames, then silence.
+TEST_F(SoundCart, PeriodicAndWhiteNoise) {
+  use_cartridge("noise.rom");
+  static std::vector<int16_t> mono;
+  mono.clear();
+  per_frame = [] {
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    mono.insert(mono.end(), s, s + n);
+  };
+  run_cartridge();
+  const size_t f = 735;
+  const Window periodic = measure(mono, 5 * f, 20 * f, kAudioRate);
+  EXPECT_NEAR(periodic.hz / (3579545.0 / 512 / 16), 1.0, 0.01);
+  const Window by_tone = measure(mono, 65 * f, 20 * f, kAudioRate);
+  EXPECT_NEAR(by_tone.hz / (3579545.0 / (32 * 100) / 16), 1.0, 0.01);
+  // White noise: loud and no steady pitch (pitch windows disagree).
+  const Window w1 = measure(mono, 35 * f, f, kAudioRate), w2 = measure(mono, 45 * f, f, kAudioRate);
+  EXPECT_GT(w1.swing, 10000);
+  EXPECT_NE(w1.hz, w2.hz);
+  std::printf("periodic %.1f Hz, by tone 2 %.1f Hz, white windows %.0f / %.0f Hz\n", periodic.hz,
+              by_tone.hz, w1.hz, w2.hz);
+  EXPECT_LT(measure(mono, 95 * f, 4 * f, kAudioRate).swing, 64) << "silence at the end";
 }
