@@ -27,10 +27,15 @@ namespace {
 constexpr int kChannels = 4;
 constexpr int kNoiseChannel = 3;
 constexpr int64_t kChipClock = 3579545;
-constexpr int kFillShift = 4;  // the fill average follows over 2^4 frames
-// Millionths of steering per sample of fill error: the limit at 768
+constexpr int kFillShift = 6;  // the fill average follows over 2^6 frames
+// Millionths of steering per sample of fill error: the limit at 384
 // samples from the target.
-constexpr int kSteerPpmPer1024 = 6667;
+constexpr int kSteerPpmPer1024 = 13333;
+// The summed error's share: the proportional part's over 2^9 frames
+// (8.5 s), slower than the loop itself settles (about 2 s).
+constexpr int kIntegralShift = 9;
+constexpr int64_t kIntegralLimit = (int64_t{kSteerLimitPpm} * 1024 / kSteerPpmPer1024)
+                                   << kIntegralShift;
 
 std::atomic<int32_t> view_step[kChannels];
 std::atomic<int32_t> view_level[kChannels];
@@ -38,6 +43,7 @@ std::atomic<int32_t> view_level[kChannels];
 int16_t frame_samples[kMaxFrameSamples];
 int frame_count = 0;
 int32_t fill_average = kRingTarget << kFillShift;
+int64_t error_sum = 0;
 int32_t steer_ppm = 0;
 
 int32_t samples_per_frame(int32_t period) {
@@ -48,12 +54,16 @@ int32_t samples_per_frame(int32_t period) {
 void steer() {
   if (!audio_ring_playing()) {
     fill_average = kRingTarget << kFillShift;
-    steer_ppm = 0;
+    steer_ppm = 0;  // the summed error stays: the clocks' ratio is still known
     return;
   }
   fill_average += audio_ring_fill() - (fill_average >> kFillShift);
   const int32_t error = kRingTarget - (fill_average >> kFillShift);
-  int32_t ppm = error * kSteerPpmPer1024 / 1024;
+  error_sum += error;
+  if (error_sum > kIntegralLimit) error_sum = kIntegralLimit;
+  if (error_sum < -kIntegralLimit) error_sum = -kIntegralLimit;
+  const int64_t sum_part = error_sum >> kIntegralShift;
+  int32_t ppm = static_cast<int32_t>((error + sum_part) * kSteerPpmPer1024 / 1024);
   if (ppm > kSteerLimitPpm) ppm = kSteerLimitPpm;
   if (ppm < -kSteerLimitPpm) ppm = -kSteerLimitPpm;
   steer_ppm = ppm;
