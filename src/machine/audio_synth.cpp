@@ -98,8 +98,11 @@ int synth_end_frame(int16_t* out) {
   int32_t* step = synth.step;
   for (int i = 0; i < n; ++i) {
     level += step[i];
-    const int32_t v = level >> kSynthUnitBits;
-    out[i] = static_cast<uint32_t>(v + 32768) <= 65535u ? static_cast<int16_t>(v) : clamp16(v);
+    int32_t v = level >> kSynthUnitBits;
+    // Only seven loud channels together go beyond 16 bits: rare, so a
+    // branch the host predicts, not work for every sample.
+    if (__builtin_expect(static_cast<uint32_t>(v + 32768) > 65535u, 0)) v = clamp16(v);
+    out[i] = static_cast<int16_t>(v);
   }
   synth.level = level;
   // Entries past the frame's last sample belong to the next frame.

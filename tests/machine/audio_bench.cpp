@@ -2,9 +2,11 @@
 // audio generation, with the writes a music driver makes during a frame),
 // and the audio callback copying them out of the ring.
 //   machine_audio_bench                 Google Benchmark run
-//   machine_audio_bench --frames N      N frames of both chips and their
-//                                       callbacks, and exit, for counting
-//                                       instructions per sample:
+//   machine_audio_bench --frames N [--console-only]
+//                                       N frames of both chips (or the
+//                                       console's alone) and their callbacks,
+//                                       and exit, for counting instructions
+//                                       per sample:
 //   valgrind --tool=callgrind --toggle-collect='audio_frame_end*'
 //     --toggle-collect='psg_play_write*' --toggle-collect='ay_write*'
 //     machine_audio_bench --frames 600
@@ -25,6 +27,9 @@ namespace {
 // All seven channels and both noise generators sounding, as in a busy
 // module game: console tones at 440, 880 and 1.8 kHz and white noise at
 // rate 1; AY tones at 262, 523 and 1 kHz, noise on C, the envelope on B.
+// With console_only the AY stays silent (a game without the module).
+bool console_only = false;
+
 void set_up_chips() {
   ay_reset();
   psg_reset(set_channel);
@@ -34,6 +39,7 @@ void set_up_chips() {
   const uint8_t ay_regs[][2] = {{0, 0xAB}, {1, 0x01},  {2, 0xD6},  {3, 0x00}, {4, 0x70},
                                 {5, 0x00}, {6, 0x08},  {7, 0x18},  {8, 15},   {9, 0x10},
                                 {10, 12},  {11, 0x00}, {12, 0x04}, {13, 14}};
+  if (console_only) return;
   for (const auto& r : ay_regs) {
     ay_select(0, r[0]);
     ay_write(0, r[1]);
@@ -46,10 +52,12 @@ void one_frame(int n) {
   psg_play_write(1000, static_cast<uint8_t>(0x90 | (n & 3)));
   psg_play_write(1200, static_cast<uint8_t>(0x80 | (n & 0x0F)));
   psg_play_write(1200, 0x0F);
-  ay_select(1400, 8);
-  ay_write(1400, static_cast<uint8_t>(12 + (n & 3)));
-  ay_select(1600, 0);
-  ay_write(1600, static_cast<uint8_t>(0xA0 + (n & 0x0F)));
+  if (!console_only) {
+    ay_select(1400, 8);
+    ay_write(1400, static_cast<uint8_t>(12 + (n & 3)));
+    ay_select(1600, 0);
+    ay_write(1600, static_cast<uint8_t>(0xA0 + (n & 0x0F)));
+  }
   audio_frame_end();
 }
 
@@ -86,7 +94,8 @@ BENCHMARK(BM_Callback);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+  if (argc >= 3 && std::strcmp(argv[1], "--frames") == 0) {
+    console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
     set_up_chips();
     audio_set_ready(1);
     audio_set_enabled(1);
