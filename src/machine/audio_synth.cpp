@@ -9,7 +9,7 @@
 // wide: flat to about 16 kHz, at least 50 dB down from 0.6 of the sample
 // rate, so a chip tone's harmonics above the output band do not fold back
 // into it. (Averaging each sample's interval, a two-tap box, leaves its
-// aliases only some 13-25 dB down for high notes.) The heights of a frame
+// aliases only 15-27 dB down for high notes.) The heights of a frame
 // add up exactly, so the integrated level never drifts.
 #include "machine/audio_synth.h"
 
