@@ -2,15 +2,16 @@
 // the channel view fed by the register model's change callback, and the
 // reset of the chips' playing models.
 //
-// At each frame end both chips play to the frame's last T-state, the box
-// filter turns their steps into the frame's samples (735 at 60 Hz, 882 at
+// At each frame end both chips play to the frame's last T-state, the
+// synthesis turns their steps into the frame's samples (735 at 60 Hz, 882 at
 // 50 Hz) and the samples go into the ring. The sound card's clock and the
 // frame pacing drift apart by a fraction of a percent; the ring's fill level
-// after each frame, averaged over some 16 frames, steers how many samples the
-// next frame makes (the box filter resamples the frame to that count), by at
-// most 0.5 %, proportionally to the fill's distance from its target. The
-// steering only runs while the audio thread plays; otherwise every frame
-// makes its nominal count.
+// after each frame, averaged over some 64 frames, steers how many samples the
+// next frame makes (the synthesis resamples the frame to that count), by at
+// most 0.5 %: in proportion to the fill's distance from its target, plus the
+// sum of those distances (which finds the two clocks' ratio, so the fill
+// settles at its target whatever the drift). The steering only runs while
+// the audio thread plays; otherwise every frame makes its nominal count.
 #include <atomic>
 
 #include "machine/audio.h"

@@ -1,4 +1,4 @@
-// Frame sound synthesis: the box filter over the chips' output steps.
+// Frame sound synthesis: band-limited steps for the chips' output changes.
 //
 // Each chip reports a change of its output as a step at its T-state in the
 // frame (synth_step, inline in the header). A step of height h at sample
@@ -6,11 +6,12 @@
 // f to the entries k .. k + 15; the running sum of the entries is the step
 // as a band-limited signal sampled at the output rate. The impulse is a sinc
 // cut at half the sample rate under a Kaiser window (beta 4.5) 16 samples
-// wide: flat to about 16 kHz, at least 50 dB down from 0.6 of the sample
-// rate, so a chip tone's harmonics above the output band do not fold back
-// into it. (Averaging each sample's interval, a two-tap box, leaves its
-// aliases only 15-27 dB down for high notes.) The heights of a frame
-// add up exactly, so the integrated level never drifts.
+// wide, so a chip tone's harmonics above the output band mostly do not fold
+// back into it: what folds back from tones of periods 8 and 3 (14 and 37 kHz)
+// stays 43 dB below the tone; tones just above half the sample rate
+// (periods 5 and 6) fall inside the filter's edge and fold to 20-22 kHz. (Averaging each sample's
+// interval, a two-tap box, leaves its aliases only 15-27 dB down for high notes.) The heights of a
+// frame add up exactly, so the integrated level never drifts.
 #include "machine/audio_synth.h"
 
 #include <cmath>

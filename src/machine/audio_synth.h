@@ -1,5 +1,5 @@
 // Frame sound synthesis: the sound chips report each change of their output
-// as a step at its emulated time; the steps are box-filtered into the output
+// as a step at its emulated time; the steps are band-limited into the output
 // samples of the frame, which the frame end hands to the output ring.
 //
 // Time is counted in processor T-states from the start of the current audio
