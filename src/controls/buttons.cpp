@@ -52,8 +52,9 @@ void run_autofire(const ButtonState& now) {
     // The phase says whether autofire holds the fire key: it flips first and
     // the key follows it, so set_autofire can release a held key.
     frame.autofire_time = static_cast<int32_t>(now.time);
-    s.auto_fire_phase = !s.auto_fire_phase;
-    key_event(autofire_key(), s.auto_fire_phase != 0);
+    int32_t& phase = app.counters.auto_fire_phase;
+    phase = !phase;
+    key_event(autofire_key(), phase != 0);
   }
 }
 
@@ -66,10 +67,11 @@ uint32_t button_bit_for_key(uint16_t code) {
   return 0;
 }
 
-bool read_buttons(ButtonState& state) {
+bool read_buttons_event(ButtonState& state) {
   state.time = button_time_now();
   HostEvent event;
-  if (host_next_event(event)) {
+  const bool took = host_next_event(event);
+  if (took) {
     uint32_t bit = button_bit_for_key(event.code);
     if (event.type == HostEventType::key_down)
       held_mask |= bit;
@@ -78,6 +80,11 @@ bool read_buttons(ButtonState& state) {
     last_reported = held_mask;
   }
   state.buttons = last_reported;
+  return took;
+}
+
+bool read_buttons(ButtonState& state) {
+  read_buttons_event(state);
   return state.buttons != 0;
 }
 
@@ -87,7 +94,10 @@ void wait_button_press(ButtonState& state) {
 
 void wait_buttons_released() {
   ButtonState state;
-  while (read_buttons(state)) {
+  for (;;) {
+    const bool took = read_buttons_event(state);
+    if (state.buttons == 0) return;
+    if (!took) host_delay(kButtonWaitSleepMs);
   }
 }
 

@@ -14,7 +14,7 @@ constexpr int kScreenshotCount = 10;
 }
 
 void take_screenshot() {
-  int32_t& index = app.settings.screenshot_index;
+  int32_t& index = app.counters.screenshot_index;
   if (index < 0 || index >= kScreenshotCount) index = 0;
   char path[kPathSize];
   const int n = std::snprintf(path, sizeof path, "%s/scr/screenshot_%d.png", app.home_dir,

@@ -97,7 +97,7 @@ void pace_and_count() {
       // (or on the first count) a new schedule starts from now.
       present_state.fps_second_end += kMsPerSecond;
       if (present_state.fps_second_end <= now) present_state.fps_second_end = now + kMsPerSecond;
-      s.measured_fps = present_state.fps_frames;
+      app.counters.measured_fps = present_state.fps_frames;
       present_state.fps_frames = 0;
     }
   }
@@ -136,11 +136,12 @@ void stretch_frame() {
 }
 
 void present_frame() {
-  Settings& s = app.settings;
-  if (s.skip_max_frame != 0 && s.skip_countdown > 0) {
-    s.skip_countdown -= 1;
+  const Settings& s = app.settings;
+  RunCounters& c = app.counters;
+  if (s.skip_max_frame != 0 && c.skip_countdown > 0) {
+    c.skip_countdown -= 1;
   } else {
-    s.skip_countdown = s.skip_max_frame;
+    c.skip_countdown = s.skip_max_frame;
     if (s.render_mode == 0) {
       draw_normal();
     } else {
@@ -150,8 +151,8 @@ void present_frame() {
     if (keypad_shown()) draw_keypad_overlay(-30, -65);
     if (s.view_fps) {
       char text[32];
-      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock),
-                    static_cast<int>(s.measured_fps));
+      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(c.applied_clock),
+                    static_cast<int>(c.measured_fps));
       draw_text_opaque(kFpsTextX, kFpsTextY, text, 0xFFFF, 0);
       present_state.fps_text_shown = true;
     } else if (present_state.fps_text_shown) {

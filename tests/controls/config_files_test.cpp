@@ -96,7 +96,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   load_game_settings();
   const Settings& s = app.settings;
   EXPECT_EQ(s.cpu_clock, 400);
-  EXPECT_EQ(s.applied_clock, 400);
+  EXPECT_EQ(app.counters.applied_clock, 400);
   EXPECT_EQ(s.reverse_analog, 1);
   EXPECT_EQ(s.skip_max_frame, 3);
   EXPECT_EQ(s.view_fps, 1);
@@ -106,7 +106,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   EXPECT_EQ(s.ntsc, 0);
   EXPECT_EQ(s.speed_limiter, -2);
   EXPECT_EQ(s.auto_fire_period, 25);
-  EXPECT_EQ(s.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 0);
   app.game_name[0] = 0;
   std::snprintf(app.game_name, sizeof app.game_name, "Frogger");
   EXPECT_EQ(save_game_settings(), 0);
@@ -135,11 +135,11 @@ TEST_F(ConfigFilesTest, ClockGoesToTheDeviceOnlyWhenItChanges) {
   // A refused clock is remembered as applied; the device keeps its own.
   write_file(path("set/default.set"), "zub_cpu_clock=500\n");
   load_game_settings();
-  EXPECT_EQ(app.settings.applied_clock, 500);
+  EXPECT_EQ(app.counters.applied_clock, 500);
   EXPECT_EQ(current_cpu_clock(), 400);
   reset_settings();
   EXPECT_EQ(current_cpu_clock(), 336);
-  EXPECT_EQ(app.settings.applied_clock, 336);
+  EXPECT_EQ(app.counters.applied_clock, 336);
 }
 
 TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
@@ -155,12 +155,12 @@ TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
   s.snd_enable = 0;
   s.render_mode = 1;
   s.speed_limiter = 0;
-  s.screenshot_index = 8;
+  app.counters.screenshot_index = 8;
   reset_settings();
   EXPECT_EQ(s.vsync, 1);
   EXPECT_EQ(s.skip_max_frame, 7);
   EXPECT_EQ(s.cpu_clock, 336);
-  EXPECT_EQ(s.applied_clock, 336);
+  EXPECT_EQ(app.counters.applied_clock, 336);
   EXPECT_EQ(s.ntsc, 1);
   EXPECT_EQ(line_period, 233);
   EXPECT_EQ(s.auto_fire, 0);
@@ -169,7 +169,7 @@ TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
   EXPECT_EQ(s.snd_enable, 1);
   EXPECT_EQ(s.render_mode, 0);
   EXPECT_EQ(s.speed_limiter, 50);
-  EXPECT_EQ(s.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 0);
   EXPECT_EQ(s.reverse_analog, 0);
   EXPECT_EQ(s.view_fps, 0);
 }

@@ -208,7 +208,7 @@ TEST_F(InputTest, AutofireTogglesAtOnceWhenTheDifferenceIsNegative) {
 TEST_F(InputTest, NoAutofireWhileOff) {
   for (int i = 0; i < 200; ++i) frame();
   EXPECT_EQ(controllers.word[0], 0xFFFF);
-  EXPECT_EQ(app.settings.auto_fire_phase, 0);
+  EXPECT_EQ(app.counters.auto_fire_phase, 0);
 }
 
 }  // namespace

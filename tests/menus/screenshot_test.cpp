@@ -14,7 +14,7 @@ TEST_F(SlotsTest, EleventhScreenshotOverwritesNumberZero) {
     draw_picture(i);
     take_screenshot();
   }
-  EXPECT_EQ(app.settings.screenshot_index, 1);
+  EXPECT_EQ(app.counters.screenshot_index, 1);
   SDL_Surface* back = make_565(kFrameWidth, kFrameHeight);
   for (int n = 0; n < 10; ++n) {
     const std::string path = dir.file("scr/screenshot_" + std::to_string(n) + ".png");
@@ -29,9 +29,9 @@ TEST_F(SlotsTest, EleventhScreenshotOverwritesNumberZero) {
 
 TEST_F(SlotsTest, ScreenshotWithoutDirectoryIsLostQuietly) {
   ASSERT_EQ(rmdir(dir.file("scr").c_str()), 0);
-  app.settings.screenshot_index = 9;
+  app.counters.screenshot_index = 9;
   take_screenshot();
-  EXPECT_EQ(app.settings.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 0);
   EXPECT_FALSE(exists(dir.file("scr")));
 }
 

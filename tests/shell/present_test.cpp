@@ -133,7 +133,7 @@ TEST_F(PresentTest, FrameSkipDrawsOneInMaxPlusOne) {
 TEST_F(PresentTest, SkipMaxZeroDrawsTheNextFrameWhateverTheCountdown) {
   for (int countdown : {1, 2}) {
     app.settings.skip_max_frame = 2;
-    app.settings.skip_countdown = countdown;
+    app.counters.skip_countdown = countdown;
     app.settings.skip_max_frame = 0;
     EXPECT_TRUE(frame_drawn()) << countdown;
     EXPECT_TRUE(frame_drawn()) << countdown;
@@ -142,8 +142,8 @@ TEST_F(PresentTest, SkipMaxZeroDrawsTheNextFrameWhateverTheCountdown) {
 
 TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   app.settings.view_fps = 1;
-  app.settings.applied_clock = 336;
-  app.settings.measured_fps = 60;
+  app.counters.applied_clock = 336;
+  app.counters.measured_fps = 60;
   // The first counted frame closes an empty second and shows 1 next time;
   // draw the reference first.
   draw_text_opaque(0, 0, "336  60", 0xFFFF, 0);
@@ -156,7 +156,7 @@ TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 42; ++x) ASSERT_EQ(pixel(x, y), reference[y][x]) << x << "," << y;
   EXPECT_EQ(pixel(42, 0), kSentinel);
-  EXPECT_EQ(app.settings.measured_fps, 1);
+  EXPECT_EQ(app.counters.measured_fps, 1);
 }
 
 TEST_F(PresentTest, ScreenshotCountdownRunsInDrawnFrames) {
@@ -245,7 +245,7 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
   host_virtual_set_time(5);
   host_virtual_set_tick_step(1);
   present_frame();
-  EXPECT_EQ(app.settings.measured_fps, 1);  // the first frame closes an empty second
+  EXPECT_EQ(app.counters.measured_fps, 1);  // the first frame closes an empty second
   uint32_t second_end = present_state.fps_second_end;
   int frames = 0;
   while (host_ticks() <= second_end) {
@@ -253,12 +253,12 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
     ++frames;
   }
   // 50 frames a second, drawn or not, second after second.
-  EXPECT_EQ(app.settings.measured_fps, 50);
+  EXPECT_EQ(app.counters.measured_fps, 50);
   EXPECT_NEAR(frames, 50, 1);
   for (int second = 0; second < 3; ++second) {
     second_end += 1000;
     while (host_ticks() <= second_end) present_frame();
-    EXPECT_EQ(app.settings.measured_fps, 50) << second;
+    EXPECT_EQ(app.counters.measured_fps, 50) << second;
   }
   EXPECT_EQ(present_state.fps_second_end, second_end + 1000);
 }
@@ -266,7 +266,7 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
 TEST_F(PresentTest, FrameRateTextClearedWhenSwitchedOff) {
   clear_screen(kSentinel);
   app.settings.view_fps = 1;
-  app.settings.measured_fps = 60;
+  app.counters.measured_fps = 60;
   present_frame();
   EXPECT_NE(pixel(6, 2), kSentinel);
   app.settings.view_fps = 0;
