@@ -144,7 +144,7 @@ TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   app.settings.view_fps = 1;
   app.counters.applied_clock = 336;
   app.counters.measured_fps = 60;
-  // The first counted frame closes an empty second and shows 1 next time;
+  // The first counted frame closes an empty second and shows 0 next time;
   // draw the reference first.
   draw_text_opaque(0, 0, "336  60", 0xFFFF, 0);
   uint16_t reference[10][42];
@@ -156,7 +156,7 @@ TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 42; ++x) ASSERT_EQ(pixel(x, y), reference[y][x]) << x << "," << y;
   EXPECT_EQ(pixel(42, 0), kSentinel);
-  EXPECT_EQ(app.counters.measured_fps, 1);
+  EXPECT_EQ(app.counters.measured_fps, 0);
 }
 
 TEST_F(PresentTest, ScreenshotCountdownRunsInDrawnFrames) {
@@ -199,7 +199,9 @@ TEST_P(PacingTest, FramesAverageTheExactRate) {
     ASSERT_GE(host_ticks(), schedule - period);
   }
   EXPECT_EQ(schedule - start, c.ms_for_600_frames);
-  EXPECT_EQ(host_virtual_total_delay(), 0u);  // a busy wait, no sleep
+  // Asleep but for the last stretch of each frame (here every reading of
+  // the clock takes 1 ms, so the stretch is a few of them).
+  EXPECT_GE(host_virtual_total_delay(), c.ms_for_600_frames - 600u * 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PacingTest,
@@ -245,7 +247,7 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
   host_virtual_set_time(5);
   host_virtual_set_tick_step(1);
   present_frame();
-  EXPECT_EQ(app.counters.measured_fps, 1);  // the first frame closes an empty second
+  EXPECT_EQ(app.counters.measured_fps, 0);  // the first frame closes an empty second
   uint32_t second_end = present_state.fps_second_end;
   int frames = 0;
   while (host_ticks() <= second_end) {
@@ -261,6 +263,21 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
     EXPECT_EQ(app.counters.measured_fps, 50) << second;
   }
   EXPECT_EQ(present_state.fps_second_end, second_end + 1000);
+}
+
+// At a limit of 60 every second counts 60 frames, the first after a start
+// included: a frame belongs to the second it starts in.
+TEST_F(PresentTest, FrameRateAtTheLimitCountsEachFrameOnce) {
+  app.settings.view_fps = 1;
+  app.settings.speed_limiter = 60;
+  host_virtual_set_time(5);
+  host_virtual_set_tick_step(1);
+  present_frame();
+  for (int second = 0; second < 4; ++second) {
+    const uint32_t end = present_state.fps_second_end;
+    while (present_state.fps_second_end == end) present_frame();
+    EXPECT_EQ(app.counters.measured_fps, 60) << second;
+  }
 }
 
 TEST_F(PresentTest, FrameRateTextClearedWhenSwitchedOff) {
