@@ -52,7 +52,6 @@ void set_video_standard(int ntsc) {
 void reset_settings() {
   Settings& s = app.settings;
   RunCounters& c = app.counters;
-  c.screenshot_index = 0;
   s.cpu_clock = kStandardClock;
   s.reverse_analog = 0;
   s.view_fps = 0;
@@ -65,7 +64,8 @@ void reset_settings() {
   s.render_mode = 0;
   s.speed_limiter = 50;
   c.skip_countdown = 0;
-  // vsync and skip_max_frame have no default and keep their values.
+  // vsync and skip_max_frame have no default and keep their values; the
+  // screenshot number follows the pictures in scr/, not the settings.
   set_video_standard(1);
   audio_set_enabled(s.snd_enable);
   if (c.applied_clock != kStandardClock) {

@@ -31,8 +31,10 @@ struct RunCounters {
   int32_t skip_countdown;    // frames left to skip
 };
 
-// Defaults of every field except vsync and skip_max_frame, NTSC timing,
-// and the device clock back to 336 MHz when another was applied.
+// Defaults of every option except vsync and skip_max_frame, NTSC timing,
+// the autofire phase, frame count and skip countdown cleared, and the
+// device clock back to 336 MHz when another was applied. The screenshot
+// number is kept.
 void reset_settings();
 // Hands mhz to the device layer when it differs from the clock last applied.
 void apply_clock(int32_t mhz);

@@ -69,7 +69,7 @@ emu_pid=$!
 
 window=""
 for _ in $(seq 1 100); do
-  window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^cvemu$' 2>/dev/null | head -n 1)
+  window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^cvemu( - .*)?$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.05
 done

@@ -108,7 +108,7 @@ class Session:
                                     stderr=self.log)
         self.window = None
         for _ in range(200):
-            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^cvemu$"],
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^cvemu( - .*)?$"],
                                env=self.env(), capture_output=True, text=True)
             if r.stdout.strip():
                 self.window = r.stdout.split()[0]

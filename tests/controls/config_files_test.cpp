@@ -169,7 +169,7 @@ TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
   EXPECT_EQ(s.snd_enable, 1);
   EXPECT_EQ(s.render_mode, 0);
   EXPECT_EQ(s.speed_limiter, 50);
-  EXPECT_EQ(app.counters.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 8) << "the screenshot number is no setting";
   EXPECT_EQ(s.reverse_analog, 0);
   EXPECT_EQ(s.view_fps, 0);
 }

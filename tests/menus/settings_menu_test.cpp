@@ -200,7 +200,8 @@ void expect_defaults() {
   EXPECT_EQ(s.snd_enable, 1);
   EXPECT_EQ(s.cpu_clock, 336);
   EXPECT_EQ(app.counters.applied_clock, 336);
-  EXPECT_EQ(app.counters.screenshot_index, 0);
+  // The screenshot number follows scr/, not the settings: a reset keeps it.
+  EXPECT_EQ(app.counters.screenshot_index, 5);
 }
 
 TEST_F(SettingsMenuTest, RTriggerResetsAppliesAndLeaves) {
