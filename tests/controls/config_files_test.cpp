@@ -2,10 +2,14 @@
 // per-game files and writes that fail.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "controls/config_file.h"
 #include "controls/controls_fixture.h"
 #include "controls/device.h"
+#include "controls/joystick.h"
+#include "controls/keymap.h"
+#include "controls/settings.h"
 #include "machine/scanline.h"
 
 namespace {
@@ -121,6 +125,31 @@ TEST_F(ConfigFilesTest, MissingSettingsFileChangesNothing) {
   Settings before = app.settings;
   EXPECT_EQ(load_settings(path("set/none.set").c_str()), 0);
   EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0);
+}
+
+// A directory where a file of settings is expected is said to be one, and
+// its load changes nothing, like a missing file's.
+TEST_F(ConfigFilesTest, ADirectoryIsSaidToBeNoConfigurationFile) {
+  struct Case {
+    const char* dir;
+    int (*load)(const char*);
+    int result;
+  };
+  const Case cases[] = {{"set/dir.set", load_settings, 0},
+                        {"joy/dir.joy", load_joystick, 1},
+                        {"kbd/dir.kbd", load_key_map, 1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(mkdir(path(c.dir).c_str(), 0755), 0) << c.dir;
+    app.settings.cpu_clock = 300;
+    const Settings before = app.settings;
+    const KeyMap map_before = key_map;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.load(path(c.dir).c_str()), c.result) << c.dir;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path(c.dir) + ": is a directory"), std::string::npos) << said;
+    EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0) << c.dir;
+    EXPECT_EQ(std::memcmp(&map_before, &key_map, sizeof key_map), 0) << c.dir;
+  }
 }
 
 TEST_F(ConfigFilesTest, ClockGoesToTheDeviceOnlyWhenItChanges) {

@@ -155,6 +155,13 @@ Outcome act_on(uint32_t mask) {
   return act(editor_key_action(mask));
 }
 
+// The file being edited, for the way out that does not pass through the
+// loop: the window closed or SIGTERM while the editor is open.
+const char* open_path = nullptr;
+void save_open_text() {
+  if (open_path != nullptr) save_on_leave(open_path);
+}
+
 // A text that could not be read whole is not edited, so it can never be
 // saved over its file.
 void refuse_unreadable_file() {
@@ -175,6 +182,8 @@ void run_editor(const char* path) {
   }
   editor_screen.keypad_shown = false;
   editor_reader = MenuReader{ReadMode::poll_fast};
+  open_path = path;
+  set_quit_saver(save_open_text);
   for (;;) {
     draw_editor();
     present_screen();
@@ -182,11 +191,12 @@ void run_editor(const char* path) {
     const Outcome outcome = act_on(reading.buttons);
     if (outcome == Outcome::kQuit) {
       // The program ends here; the text is saved first, as on leaving.
-      save_on_leave(path);
       quit_program(0);
     }
     if (outcome == Outcome::kLeave) break;
   }
+  set_quit_saver(nullptr);
+  open_path = nullptr;
   save_on_leave(path);
   wait_buttons_released();
 }
