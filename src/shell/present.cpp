@@ -37,6 +37,8 @@ constexpr int kMsPerSecond = 1000;
 constexpr uint32_t kPaceSpinMs = 1;
 constexpr int kFpsTextChars = 7;  // "%03d %3d"
 constexpr int kFpsTextX = 0, kFpsTextY = 0;
+// Where the keypad's box sits over the game, from the screen's corner.
+constexpr int kKeypadOverlayDx = -30, kKeypadOverlayDy = -65;
 
 constexpr int kCentreX = (kScreenWidth - kFrameWidth) / 2;    // 64
 constexpr int kCentreY = (kScreenHeight - kFrameHeight) / 2;  // 16
@@ -153,13 +155,22 @@ void present_frame() {
     c.skip_countdown -= 1;
   } else {
     c.skip_countdown = s.skip_max_frame;
+    const bool keypad = keypad_shown();
+    if (s.render_mode == 0 && present_state.keypad_drawn && !keypad) {
+      // Normal mode redraws only the frame; the keypad also covered the
+      // border beside it, which goes back to black.
+      fill_rect(kScreenWidth + kKeypadOverlayDx - kKeypadBoxSize,
+                kScreenHeight + kKeypadOverlayDy - kKeypadBoxSize, kKeypadBoxSize - 1,
+                kKeypadBoxSize - 1, 0);
+    }
+    present_state.keypad_drawn = keypad;
     if (s.render_mode == 0) {
       draw_normal();
     } else {
       convert_frame();
       stretch_frame();
     }
-    if (keypad_shown()) draw_keypad_overlay(-30, -65);
+    if (keypad) draw_keypad_overlay(kKeypadOverlayDx, kKeypadOverlayDy);
     if (s.view_fps) {
       char text[32];
       std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(c.applied_clock),

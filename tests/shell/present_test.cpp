@@ -9,6 +9,7 @@
 
 #include "controls/app_state.h"
 #include "controls/host.h"
+#include "controls/keypad.h"
 #include "draw/draw.h"
 #include "draw/font.h"
 #include "draw/screen.h"
@@ -278,6 +279,25 @@ TEST_F(PresentTest, FrameRateAtTheLimitCountsEachFrameOnce) {
     while (present_state.fps_second_end == end) present_frame();
     EXPECT_EQ(app.counters.measured_fps, 60) << second;
   }
+}
+
+// In normal mode the frame is redrawn, the border is not: hiding the keypad
+// clears the whole box it covered, its part in the border included, and
+// nothing beyond it.
+TEST_F(PresentTest, HidingTheKeypadClearsItsBoxInTheBorder) {
+  clear_screen(kSentinel);
+  keypad_game.shown = true;
+  present_frame();
+  EXPECT_EQ(pixel(350, 100), kSentinel) << "the box's right edge lies in the border";
+  keypad_game.shown = false;
+  present_frame();
+  EXPECT_EQ(pixel(350, 100), 0);
+  EXPECT_EQ(pixel(369, 174), 0) << "the box's last pixel";
+  EXPECT_EQ(pixel(370, 100), kSentinel) << "right of the box";
+  EXPECT_EQ(pixel(350, 175), kSentinel) << "below the box";
+  set_pixel(350, 100, kSentinel);
+  present_frame();  // cleared once
+  EXPECT_EQ(pixel(350, 100), kSentinel);
 }
 
 TEST_F(PresentTest, FrameRateTextClearedWhenSwitchedOff) {
