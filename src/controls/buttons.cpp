@@ -23,17 +23,19 @@ struct FrameInput {
   ButtonState previous;
   bool pressed[kEdgeButtonCount];
   bool released[kEdgeButtonCount];
+  bool held_back[kEdgeButtonCount];  // pressed in the frame its release was delivered
   bool release_pending;
   bool menu_request;
   int32_t autofire_time;  // microseconds of the last autofire toggle
 };
 
-FrameInput frame{{}, {}, {}, false, true, -1};
+FrameInput frame{{}, {}, {}, {}, false, true, -1};
 
 void clear_edges() {
   for (int i = 0; i < kEdgeButtonCount; ++i) {
     frame.pressed[i] = false;
     frame.released[i] = false;
+    frame.held_back[i] = false;
   }
 }
 
@@ -111,7 +113,7 @@ void reset_input_state() {
 void init_input() {
   held_mask = 0;
   last_reported = 0;
-  frame = FrameInput{{}, {}, {}, false, true, -1};
+  frame = FrameInput{{}, {}, {}, {}, false, true, -1};
 }
 
 int poll_frame_input() {
@@ -135,13 +137,21 @@ int poll_frame_input() {
   apply_cheats();
   if (keypad_shown()) return keypad_step();
 
-  // 4. Releases seen last frame, delivered before this frame's reading.
+  // 4. Presses held back last frame, then the releases seen last frame,
+  // delivered before this frame's reading.
+  bool released_now[kEdgeButtonCount] = {};
+  for (int i = 0; i < kEdgeButtonCount; ++i) {
+    if (!frame.held_back[i]) continue;
+    frame.held_back[i] = false;
+    button_event(i, true);
+  }
   if (frame.release_pending) {
     frame.release_pending = false;
     for (int i = 0; i < kEdgeButtonCount; ++i) {
       if (!frame.released[i]) continue;
       frame.released[i] = false;
       frame.pressed[i] = false;
+      released_now[i] = true;
       button_event(i, false);
     }
   }
@@ -165,12 +175,18 @@ int poll_frame_input() {
   }
   frame.previous = now;
 
-  // 8. Presses, in button order.
+  // 8. Presses, in button order. A button whose release was delivered in
+  // this very frame is pressed in the next: the game, which reads the
+  // controllers once a frame, would otherwise never see it up, and the
+  // second of two quick taps would vanish into the first.
   for (int i = 0; i < kEdgeButtonCount; ++i) {
     if (!frame.pressed[i]) continue;
     frame.pressed[i] = false;
     frame.release_pending = false;
-    button_event(i, true);
+    if (released_now[i])
+      frame.held_back[i] = true;
+    else
+      button_event(i, true);
   }
 
   // 9. Releases wait for the next frame.

@@ -1,4 +1,6 @@
 // Button readings, the menus' waits and the per-frame edge delivery.
+#include <string>
+
 #include "controls/controls_fixture.h"
 
 namespace {
@@ -104,6 +106,22 @@ TEST_F(InputTest, ShortTapIsHeldForAWholeFrame) {
   EXPECT_EQ(controllers.word[0] & kBitFire1, 0);
   frame();  // N+2: delivered before the reading
   EXPECT_EQ(controllers.word[0] & kBitFire1, kBitFire1);
+}
+
+// Two quick taps of one button: the game, reading once a frame, sees the
+// button up between them (the second press waits a frame after the first
+// release rather than hiding it).
+TEST_F(InputTest, TwoQuickTapsReachTheGameAsTwo) {
+  for (int n = 0; n < 2; ++n) {
+    host_virtual_push_key(kCodeX, true);
+    host_virtual_push_key(kCodeX, false);
+  }
+  std::string seen;
+  for (int f = 0; f < 7; ++f) {
+    frame();
+    seen += (controllers.word[0] & kBitFire1) == 0 ? 'X' : '.';
+  }
+  EXPECT_EQ(seen, "XX.X...");
 }
 
 TEST_F(InputTest, DpadDrivesTheJoystickByDefault) {
