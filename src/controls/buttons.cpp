@@ -91,7 +91,11 @@ bool read_buttons(ButtonState& state) {
 }
 
 void wait_button_press(ButtonState& state) {
-  while (!read_buttons(state)) host_delay(100);
+  for (;;) {
+    const bool took = read_buttons_event(state);
+    if (state.buttons != 0) return;
+    if (!took) host_delay(kButtonWaitSleepMs);
+  }
 }
 
 void wait_buttons_released() {

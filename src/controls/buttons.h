@@ -65,7 +65,8 @@ constexpr uint32_t kButtonWaitSleepMs = 10;
 // The time a reading taken now would carry, without taking one (so no
 // button event is used up).
 uint32_t button_time_now();
-// Reads until a button is held, sleeping 100 ms after each empty reading.
+// Reads until a button is held, sleeping kButtonWaitSleepMs whenever no
+// event is pending.
 void wait_button_press(ButtonState& state);
 // Reads until no button is held, sleeping kButtonWaitSleepMs whenever no
 // event is pending.

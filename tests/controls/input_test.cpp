@@ -52,7 +52,9 @@ TEST_F(InputTest, ForeignKeyUsesUpTheReading) {
   EXPECT_EQ(s.buttons, button_bit(kButtonA));
 }
 
-TEST_F(InputTest, WaitPressSleeps100MsPerEmptyReading) {
+// The wait sleeps only while nothing is pending (10 ms at a time): readings
+// that each take an event come back to back.
+TEST_F(InputTest, WaitPressSleepsOnlyWhileNothingIsPending) {
   uint32_t before = host_virtual_total_delay();
   host_virtual_push_other();
   host_virtual_push_other();
@@ -60,7 +62,7 @@ TEST_F(InputTest, WaitPressSleeps100MsPerEmptyReading) {
   ButtonState s;
   wait_button_press(s);
   EXPECT_EQ(s.buttons, button_bit(kButtonX));
-  EXPECT_EQ(host_virtual_total_delay() - before, 200u);
+  EXPECT_EQ(host_virtual_total_delay() - before, 0u);
 }
 
 TEST_F(InputTest, WaitReleasedReadsWithoutSleeping) {
