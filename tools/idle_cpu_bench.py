@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-CVEMU, DATA = sys.argv[1:3]
+CVEMU, DATA = (os.path.abspath(p) for p in sys.argv[1:3])
 SPAN = float(sys.argv[3]) if len(sys.argv) > 3 else 10.0
 TICK = os.sysconf("SC_CLK_TCK")
 
