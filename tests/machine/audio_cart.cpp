@@ -216,6 +216,7 @@ TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
   host_use_virtual();
   host_virtual_reset(0);
   app.settings.snd_enable = 1;
+  while (get_volume() < 100) volume_up();  // full volume: the mixer's samples unscaled
   ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   const uint32_t underruns_before = audio_underruns();
   per_frame = [] {
