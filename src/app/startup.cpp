@@ -118,7 +118,7 @@ int init_display() {
     report("cannot create the 272x208 work surface", SDL_GetError());
     return 0;
   }
-  SDL_WM_SetCaption("cvemu", "cvemu");  // window title on a desktop
+  set_window_title(nullptr);  // the game's name joins it once one is loaded
   SDL_ShowCursor(SDL_DISABLE);
   show_splash();
   if (!setup_keypad_skin()) return 0;
@@ -177,6 +177,7 @@ int start_machine(const char* start_file) {
   make_screen_palette();
   reset_controls_defaults();
   set_current_game("");
+  find_next_screenshot();
   load_startup_game_files();
   apply_clock(app.settings.cpu_clock);
 
