@@ -22,6 +22,10 @@ namespace {
 
 // One stream for loads and saves (a single global, no allocation).
 uint8_t state_buffer[kStateSize];
+// The header of state_pieces.
+uint8_t piece_header[kStateHeaderSize];
+
+void build_header(uint8_t out[kStateHeaderSize]);
 
 constexpr int kVdpModeCount = 4;
 constexpr int kColourCount = 16;
@@ -141,6 +145,22 @@ int read_plain(const char* path, uint8_t* out) {
 }  // namespace
 
 void state_capture(uint8_t out[kStateSize]) {
+  build_header(out);
+  std::memcpy(out + kStateMemoryOffset, machine_memory, kMemorySize);
+  std::memcpy(out + kStateVramOffset, vdp.vram, kVramSize);
+}
+
+int state_pieces(StatePiece out[kStatePieceMax]) {
+  build_header(piece_header);
+  out[0] = {piece_header, kStateHeaderSize};
+  out[1] = {machine_memory, kMemorySize};
+  out[2] = {vdp.vram, kVramSize};
+  return 3;
+}
+
+namespace {
+
+void build_header(uint8_t out[kStateHeaderSize]) {
   std::memset(out, 0, kStateHeaderSize);
   z80_serialise(z80, out + kStateZ80);
   psg_serialise(psg, out + kStatePsg);
@@ -161,9 +181,9 @@ void state_capture(uint8_t out[kStateSize]) {
   out[kStateLineCounter] = line_counter;
   for (int i = 0; i < 8; ++i) out[kStateRegs + i] = vdp.regs[i];
   out[kStateStatus] = vdp.status;
-  std::memcpy(out + kStateMemoryOffset, machine_memory, kMemorySize);
-  std::memcpy(out + kStateVramOffset, vdp.vram, kVramSize);
 }
+
+}  // namespace
 
 bool state_is_valid(const uint8_t in[kStateSize]) {
   return z80_is_valid(in + kStateZ80) && psg_is_valid(in + kStatePsg) &&

@@ -42,6 +42,18 @@ static_assert(kStateStatus + 1 + 2 == kStateHeaderSize, "two reserved bytes end 
 // The live machine as a stream; reserved bytes and the sound chip's
 // callback reference are written as 0.
 void state_capture(uint8_t out[kStateSize]);
+
+// The same stream as the pieces it is made of, in order, without copying
+// the large ones: the header built into a buffer of the serialiser's own,
+// then the address space and VRAM where they live. For callers that look
+// at every frame's state (the rewind ring); valid until the next call or
+// the next change to the machine. Returns the number of pieces.
+struct StatePiece {
+  const uint8_t* data;
+  uint32_t size;
+};
+constexpr int kStatePieceMax = 8;
+int state_pieces(StatePiece out[kStatePieceMax]);
 // True when every field of the stream is one the machine can run from:
 // screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
 // table the current mode reads inside VRAM, colours 0-15, a usable
