@@ -24,6 +24,10 @@ namespace {
 uint8_t state_buffer[kStateSize];
 // The header of state_pieces.
 uint8_t piece_header[kStateHeaderSize];
+// The console's 1 KB of RAM and the window it is mirrored over.
+constexpr uint32_t kRamStart = 0x6000;
+constexpr uint32_t kRamSize = 0x400;
+constexpr uint32_t kRamWindow = 0x2000;
 
 void build_header(uint8_t out[kStateHeaderSize]);
 
@@ -152,10 +156,23 @@ void state_capture(uint8_t out[kStateSize]) {
 
 int state_pieces(StatePiece out[kStatePieceMax]) {
   build_header(piece_header);
-  out[0] = {piece_header, kStateHeaderSize};
-  out[1] = {machine_memory, kMemorySize};
-  out[2] = {vdp.vram, kVramSize};
-  return 3;
+  out[0] = {piece_header, kStateHeaderSize, 0, 0};
+  // The RAM's seven mirrors repeat its first 1 KB while every store goes
+  // to all eight; a direct write (a cheat) may leave them apart.
+  const uint8_t* ram = machine_memory + kRamStart;
+  bool mirrored = true;
+  for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
+    mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
+  if (!mirrored) {
+    out[1] = {machine_memory, kMemorySize, 0, 0};
+    out[2] = {vdp.vram, kVramSize, 0, 0};
+    return 3;
+  }
+  out[1] = {machine_memory, kRamStart + kRamSize, 0, 0};
+  out[2] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart};
+  out[3] = {ram + kRamWindow, kMemorySize - kRamStart - kRamWindow, 0, 0};
+  out[4] = {vdp.vram, kVramSize, 0, 0};
+  return 5;
 }
 
 namespace {

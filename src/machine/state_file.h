@@ -48,9 +48,16 @@ void state_capture(uint8_t out[kStateSize]);
 // then the address space and VRAM where they live. For callers that look
 // at every frame's state (the rewind ring); valid until the next call or
 // the next change to the machine. Returns the number of pieces.
+//
+// A piece with a repeat period holds nothing of its own: its bytes are the
+// `period` bytes at stream offset `repeat_of`, over and over (the RAM's
+// mirrors, while they all hold the same). A caller may skip it and copy
+// the bytes back from their source.
 struct StatePiece {
   const uint8_t* data;
   uint32_t size;
+  uint32_t period;  // 0: bytes of its own
+  uint32_t repeat_of;
 };
 constexpr int kStatePieceMax = 8;
 int state_pieces(StatePiece out[kStatePieceMax]);

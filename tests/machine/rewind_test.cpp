@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -105,31 +106,41 @@ class RewindTest : public ::testing::Test {
 
 const std::string kGame = CV_GAME_ROM;
 
+// With a ring still filling, and with one that has dropped its oldest
+// seconds many times (its base moved on).
 TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
-  run = PlayRun{};
-  play(kGame, 1200);
-  const std::vector<uint64_t> first = run.hashes;
-  ASSERT_EQ(first.size(), 1201u);
+  struct Case {
+    int seconds;
+    uint32_t rewind_at, last;
+  };
+  for (const Case& c :
+       {Case{kRewindDefaultSeconds, 900, 1200}, Case{kRewindMinSeconds, 2100, 2400}}) {
+    SCOPED_TRACE(c.seconds);
+    run = PlayRun{};
+    play(kGame, c.last);
+    const std::vector<uint64_t> first = run.hashes;
+    ASSERT_EQ(first.size(), c.last + 1);
 
-  run = PlayRun{};
-  run.use_ring = true;
-  run.rewind_at = 900;
-  run.rewind_frames = 5 * kFps;
-  ASSERT_TRUE(rewind_start(kRewindDefaultSeconds, kFps));
-  play(kGame, 1200);
-  EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
-  ASSERT_EQ(run.hashes.size(), first.size());
-  int differing = 0, first_differing = -1;
-  for (size_t i = 0; i < first.size(); ++i) {
-    if (run.hashes[i] != first[i]) {
-      if (first_differing < 0) first_differing = static_cast<int>(i);
-      ++differing;
+    run = PlayRun{};
+    run.use_ring = true;
+    run.rewind_at = c.rewind_at;
+    run.rewind_frames = 5 * kFps;
+    ASSERT_TRUE(rewind_start(c.seconds, kFps));
+    play(kGame, c.last);
+    EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
+    ASSERT_EQ(run.hashes.size(), first.size());
+    int differing = 0, first_differing = -1;
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (run.hashes[i] != first[i]) {
+        if (first_differing < 0) first_differing = static_cast<int>(i);
+        ++differing;
+      }
     }
+    EXPECT_EQ(differing, 0) << "first differing frame " << first_differing;
+    // The ring went on from the frame shown: the states after it were
+    // dropped and new ones taken.
+    EXPECT_GE(rewind_frames_kept(), std::min<uint32_t>(c.last, c.seconds * kFps));
   }
-  EXPECT_EQ(differing, 0) << "first differing frame " << first_differing;
-  // The ring went on from the frame shown: the states after it were
-  // dropped and new ones taken.
-  EXPECT_GE(rewind_frames_kept(), 1200u);
 }
 
 TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
@@ -137,10 +148,10 @@ TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
   run.use_ring = true;
   ASSERT_TRUE(rewind_start(kRewindMinSeconds, kFps));
   play(kGame, 30 * kFps - 1);
-  // Ten seconds kept (give or take the second dropped at a time).
+  // Ten seconds kept (give or take the two dropped at a time).
   const int kept = rewind_states_kept();
   EXPECT_GE(rewind_frames_kept(), uint32_t{kRewindMinSeconds * kFps});
-  EXPECT_LE(rewind_frames_kept(), uint32_t{(kRewindMinSeconds + 1) * kFps});
+  EXPECT_LE(rewind_frames_kept(), uint32_t{(kRewindMinSeconds + 2) * kFps});
   int steps = 0;
   while (rewind_step_back()) ++steps;
   EXPECT_EQ(steps, kept);
