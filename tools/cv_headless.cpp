@@ -4,7 +4,7 @@
 //   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
 //               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
 //               [--save-state FILE] [--load-state FILE]
-//               [--frame-hashes FILE] [--memory] [--rewind SECONDS]
+//               [--frame-hashes FILE] [--memory] [--rewind SECONDS] [--record FILE]
 //   cv-headless --bios PATH --cart PATH --replay FILE [...]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
@@ -42,6 +42,7 @@ constexpr const char* kUsage =
     "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
     "                   [--save-state FILE] [--load-state FILE]\n"
     "                   [--frame-hashes FILE] [--memory] [--rewind SECONDS]\n"
+    "                   [--record FILE]\n"
     "       cv-headless --bios PATH --cart PATH --replay FILE [...]\n"
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
@@ -71,6 +72,9 @@ constexpr const char* kUsage =
     "  --rewind SECONDS  keeps a rewind ring of SECONDS (10-120) as the program\n"
     "                    does, taking its states at the frame ends; with --memory\n"
     "                    also prints \"rewind: <N> states, <KB> KB\"\n"
+    "  --record FILE     records the run from the end of its first frame on as a\n"
+    "                    replay (.cvr): frames 1 to N - 1 with their controller\n"
+    "                    words, playable with --replay\n"
     "  --replay FILE     plays a recorded replay (.cvr) from its start state with\n"
     "                    its controller words instead of --frames and --input,\n"
     "                    printing \"replay frame <N>: <hash>\" for each frame hash it\n"
@@ -92,8 +96,12 @@ struct Run {
   bool rewind = false;
   Replay replay;
   ReplayPlayer player;
+  const char* record_path = nullptr;
+  ReplayWriter writer;
+  bool record_failed = false;
 };
 Run run;
+int ntsc_timing = 1;
 
 // Puts the script's words for frame `frame` (and any earlier ones not yet
 // applied) into the controllers.
@@ -116,6 +124,11 @@ int frame_input() {
     return 0;
   }
   apply_input(run.frames_done + 1);
+  if (run.record_path) {
+    if (run.frames_done == 0 && !replay_record_start(run.writer, run.record_path, ntsc_timing))
+      run.record_failed = true;
+    replay_record_words(run.writer, controllers.word[0], controllers.word[1]);
+  }
   if (run.save_path && run.frames_done + 1 == run.frames_wanted)
     run.save_failed = save_state_file(run.save_path, ends_with_nocase(run.save_path, ".stz")) != 0;
   return 0;
@@ -137,6 +150,7 @@ void frame_present() {
       std::printf("replay frame %u: %016" PRIx64 "\n", run.player.frame, frame_hash(frame_buffer));
     if (!replay_play_drawn(run.player, frame_buffer)) machine_stop = true;
   }
+  if (run.record_path) replay_record_drawn(run.writer, frame_buffer);
   ++run.frames_done;
   if (run.frames_done == run.memory_frame) run.early_rss_kb = peak_rss_kb();
   if (run.frames_done >= run.frames_wanted) machine_stop = true;
@@ -217,6 +231,8 @@ int main(int argc, char** argv) {
       ok = value(hash_path);
     } else if (a == "--replay") {
       ok = value(replay_path);
+    } else if (a == "--record") {
+      ok = value(run.record_path);
     } else if (a == "--rewind") {
       ok = value(rewind_seconds);
     } else if (a == "--memory") {
@@ -237,6 +253,7 @@ int main(int argc, char** argv) {
                  kUsage);
     return 2;
   }
+  if (replay_path && run.record_path) return fail("%s", "--replay and --record do not go together");
   if (replay_path && (frames || input || load_path))
     return fail("%s", "--replay plays its own frames: no --frames, --input or --load-state");
   char* end = nullptr;
@@ -279,6 +296,7 @@ int main(int argc, char** argv) {
     return fail("cannot load BIOS '%s': missing, unreadable or shorter than 8192 bytes", bios);
 
   set_video_timing(pal ? 0 : 1);
+  ntsc_timing = pal ? 0 : 1;
   z80.period = line_period;
   std::string cart_path = cart;
   bool archive = ends_with_nocase(cart_path, ".zip");
@@ -340,6 +358,9 @@ int main(int argc, char** argv) {
     status = fail("cannot write '%s'", vram_out);
   if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize))
     status = fail("cannot write '%s'", ram_out);
+  if (run.record_path && (run.record_failed || run.frames_wanted < 2 ||
+                          replay_record_finish(run.writer, frame_buffer) != 0))
+    status = fail("cannot write replay '%s' (it needs at least 2 frames)", run.record_path);
   if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   if (run.hash_log && (std::fclose(run.hash_log) != 0 || run.hash_log_failed))
     status = fail("cannot write '%s'", hash_path);

@@ -127,14 +127,19 @@ void replay_record_words(ReplayWriter& w, uint16_t word0, uint16_t word1) {
 }
 
 void replay_record_drawn(ReplayWriter& w, const uint8_t* frame_pixels) {
-  if (w.file == nullptr || !w.have_words) return;
+  if (w.file == nullptr) return;
+  // The frame drawn ran with the words recorded at the frame end before.
+  if (w.running_valid && w.frames < kReplayMaxFrames) {
+    put16(w.block + w.in_block * kWordsSize, w.running_words[0]);
+    put16(w.block + w.in_block * kWordsSize + 2, w.running_words[1]);
+    ++w.in_block;
+    ++w.frames;
+    if (w.in_block == kReplayHashEvery) write_block(w, frame_pixels);
+  }
+  w.running_words[0] = w.next_words[0];
+  w.running_words[1] = w.next_words[1];
+  w.running_valid = w.have_words;
   w.have_words = false;
-  if (w.frames >= kReplayMaxFrames) return;  // the file is as long as it may be
-  put16(w.block + w.in_block * kWordsSize, w.next_words[0]);
-  put16(w.block + w.in_block * kWordsSize + 2, w.next_words[1]);
-  ++w.in_block;
-  ++w.frames;
-  if (w.in_block == kReplayHashEvery) write_block(w, frame_pixels);
 }
 
 int replay_record_finish(ReplayWriter& w, const uint8_t* frame_pixels) {

@@ -44,7 +44,9 @@ struct ReplayWriter {
   char temp[4096] = {};
   uint32_t frames = 0;  // frames drawn and recorded
   bool have_words = false;
-  uint16_t next_words[2] = {};  // words of the frame about to run
+  uint16_t next_words[2] = {};  // recorded at this frame end, for the next frame
+  bool running_valid = false;
+  uint16_t running_words[2] = {};  // of the frame running now
   uint8_t block[kReplayHashEvery * 4] = {};
   uint32_t in_block = 0;
   bool failed = false;
@@ -58,8 +60,8 @@ bool replay_recording(const ReplayWriter& w);
 // At each frame end, once the input step has set them: the words of the
 // frame about to run.
 void replay_record_words(ReplayWriter& w, uint16_t word0, uint16_t word1);
-// At each frame end, once the picture of the frame just run is complete.
-// Frames whose words were not recorded (the one before the start) are not
+// At each frame end, once the picture of the frame just run is complete
+// (after replay_record_words). The frame that ran before the start is not
 // counted.
 void replay_record_drawn(ReplayWriter& w, const uint8_t* frame_pixels);
 // Finishes the file (the last block hashed with frame_pixels, the last

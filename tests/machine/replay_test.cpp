@@ -1,0 +1,220 @@
+// Replays: the game recorded in-process as the program records it (the
+// writer at the frame ends) plays back in the headless runner with every
+// recorded hash equal to what the recording saw; and damaged files are
+// refused with a message that says why, leaving the machine alone.
+#include "machine/replay.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "machine/cartridge.h"
+#include "machine/file_fixture.h"
+#include "machine/machine_hooks.h"
+#include "machine/memory.h"
+#include "machine/render.h"
+#include "machine/scanline.h"
+#include "machine/state_file.h"
+#include "machine/vdp.h"
+#include "z80/z80.h"
+
+namespace {
+
+constexpr uint32_t kStartFrame = 150;  // recording starts at this frame end
+constexpr uint32_t kRecorded = 610;    // frames recorded: ten blocks and a short one
+
+uint16_t input_word(uint32_t frame) {
+  static constexpr uint16_t kChoices[] = {0xFFFF, 0xFEFF, 0xFDFF, 0xFBFF,
+                                          0xF7FF, 0xFFBF, 0xBFFF, 0xF6BF};
+  uint32_t x = (frame / 6) * 2654435761u + 777u;
+  x ^= x >> 15;
+  return kChoices[x % 8];
+}
+
+struct Recording {
+  ReplayWriter writer;
+  std::string path;
+  uint32_t frame = 0;
+  std::vector<uint64_t> hashes;  // of every frame of the run
+  int finish_result = -1;
+};
+Recording rec;
+
+int record_input() {
+  controllers.word[0] = input_word(rec.frame + 1);
+  controllers.word[1] = static_cast<uint16_t>(~input_word(rec.frame + 7) | 0xBFBF);
+  if (rec.frame == kStartFrame) {
+    EXPECT_TRUE(replay_record_start(rec.writer, rec.path.c_str(), 1));
+  }
+  replay_record_words(rec.writer, controllers.word[0], controllers.word[1]);
+  return 0;
+}
+
+void record_present() {
+  rec.hashes.push_back(frame_hash(frame_buffer));
+  replay_record_drawn(rec.writer, frame_buffer);
+  if (rec.frame == kStartFrame + kRecorded) {
+    rec.finish_result = replay_record_finish(rec.writer, frame_buffer);
+    machine_stop = true;
+  }
+  ++rec.frame;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+uLong crc32_of(const uint8_t* p, size_t n) {
+  return crc32(crc32(0, nullptr, 0), p, static_cast<uInt>(n));
+}
+
+struct Result {
+  int status;
+  std::string out;
+};
+Result run(const std::string& args) {
+  std::string cmd = std::string(CV_HEADLESS_EXE) + " " + args + " 2>&1";
+  Result r{-1, ""};
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+  r.status = pclose(p);
+  return r;
+}
+
+const std::string kPlay =
+    std::string("--bios ") + CV_DATA_DIR "/coleco.rom --cart " + CV_GAME_ROM + " --replay ";
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(alloc_machine());
+    ASSERT_TRUE(init_renderer());
+  }
+  void TearDown() override {
+    replay_record_abandon(rec.writer);
+    machine_hooks = MachineHooks{};
+    free_renderer();
+    free_machine();
+  }
+  // The game recorded from frame kStartFrame on into dir/game_0.cvr.
+  void record(const TempDir& dir) {
+    rec = Recording{};
+    rec.path = dir.file("game_0.cvr");
+    ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
+    ASSERT_EQ(load_cartridge_file(CV_GAME_ROM), 1);
+    machine_hooks.frame_input = record_input;
+    machine_hooks.frame_present = record_present;
+    machine_stop = false;
+    set_video_timing(1);
+    machine_reset();
+    z80.period = line_period;
+    z80_run();
+    ASSERT_EQ(rec.finish_result, 0);
+  }
+};
+
+TEST_F(ReplayTest, RecordedPlayPlaysBackWithEveryHashEqual) {
+  TempDir dir;
+  record(dir);
+  std::vector<uint8_t> bytes = read_file(rec.path);
+  EXPECT_EQ(bytes.size(), size_t{kReplayHeaderSize} + kStateSize + 4 * kRecorded + 8 * 11);
+  EXPECT_FALSE(file_exists(rec.path + ".tmp"));
+
+  Result r = run(kPlay + rec.path);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("replay: 610 frames, 11 hashes checked, all equal"), std::string::npos)
+      << r.out;
+  // The hashes printed are those the recording run saw at the same frames
+  // (replay frame n is frame kStartFrame + 1 + n of that run).
+  int printed = 0;
+  for (size_t at = r.out.find("replay frame "); at != std::string::npos;
+       at = r.out.find("replay frame ", at + 1)) {
+    unsigned n = 0;
+    uint64_t hash = 0;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "replay frame %u: %" SCNx64, &n, &hash), 2);
+    ASSERT_LT(kStartFrame + 1 + n, rec.hashes.size());
+    EXPECT_EQ(hash, rec.hashes[kStartFrame + 1 + n]) << "frame " << n;
+    ++printed;
+  }
+  EXPECT_EQ(printed, 11);
+}
+
+// Damaged files: each refused by the reader with its reason, and the
+// headless runner reports a disagreeing hash with its frame number.
+TEST_F(ReplayTest, DamagedReplaysAreRefusedClearly) {
+  TempDir dir;
+  record(dir);
+  const std::vector<uint8_t> good = read_file(rec.path);
+  const size_t state = kReplayHeaderSize;
+  auto with_crc = [&](std::vector<uint8_t> b) {
+    const uint32_t crc = static_cast<uint32_t>(crc32_of(b.data() + state, kStateSize));
+    for (int i = 0; i < 4; ++i) b[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"empty", {}, "truncated"});
+  cases.push_back({"header cut", {good.begin(), good.begin() + 20}, "truncated"});
+  cases.push_back({"last byte cut", {good.begin(), good.end() - 1}, "truncated"});
+  std::vector<uint8_t> b = good;
+  b.push_back(0);
+  cases.push_back({"a byte too many", b, "after the last frame"});
+  b = good;
+  b[0] = 'X';
+  cases.push_back({"wrong magic", b, "wrong magic"});
+  b = good;
+  b[8] = 2;
+  cases.push_back({"newer version", b, "version 2"});
+  b = good;
+  b[12] = b[13] = b[14] = b[15] = 0;
+  cases.push_back({"no frames", b, "frame count"});
+  b = good;
+  b[20] = 1;
+  cases.push_back({"other state size", b, "state of"});
+  b = good;
+  b[state + 1000] ^= 1;
+  cases.push_back({"state damaged", b, "checksum"});
+  b = good;
+  b[state + kStateMode] = 7;  // no such screen mode
+  cases.push_back({"state refused", with_crc(b), "refused"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replay r;
+    char why[200] = "";
+    const std::vector<uint8_t> memory_before(machine_memory, machine_memory + kMemorySize);
+    EXPECT_EQ(replay_parse(c.bytes.data(), c.bytes.size(), r, why, sizeof why), 1);
+    EXPECT_NE(std::strstr(why, c.reason), nullptr) << why;
+    EXPECT_EQ(r.data, nullptr);
+    EXPECT_TRUE(std::memcmp(memory_before.data(), machine_memory, kMemorySize) == 0);
+    write_file(dir.file("bad.cvr"), c.bytes);
+    Result out = run(kPlay + dir.file("bad.cvr"));
+    EXPECT_NE(out.status, 0);
+    EXPECT_NE(out.out.find(c.reason), std::string::npos) << out.out;
+  }
+
+  // The hash of the fourth block (frame 239) changed: the play goes on to
+  // the end and names that frame.
+  b = good;
+  const size_t fourth_hash = state + kStateSize + 3 * (60 * 4 + 8) + 60 * 4;
+  b[fourth_hash] ^= 0x5A;
+  write_file(dir.file("hash.cvr"), b);
+  Result out = run(kPlay + dir.file("hash.cvr"));
+  EXPECT_NE(out.status, 0);
+  EXPECT_NE(out.out.find("frame 239 shows hash"), std::string::npos) << out.out;
+  EXPECT_NE(out.out.find("replay: 610 frames, 11 hashes checked, MISMATCH"), std::string::npos)
+      << out.out;
+}
+
+}  // namespace
