@@ -36,7 +36,7 @@ constexpr uint32_t kHashSize = 8;
 constexpr uint32_t kBlockSize = kReplayHashEvery * kWordsSize + kHashSize;
 
 // The live state for a recording's start (no allocation while playing).
-uint8_t start_state[kStateSize];
+uint8_t start_state[kStateFileMax];
 
 void put16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -100,17 +100,21 @@ bool replay_record_start(ReplayWriter& w, const char* path, int ntsc) {
   if (!temp_path_of(path, w.temp, sizeof w.temp)) return false;
   w.file = std::fopen(w.temp, "wb");
   if (w.file == nullptr) return false;
-  state_capture(start_state);
+  const size_t state_size = state_capture_all(start_state, sizeof start_state);
+  if (state_size == 0) {
+    replay_record_abandon(w);
+    return false;
+  }
   uint8_t header[kReplayHeaderSize] = {};
   std::memcpy(header, kReplayMagic, sizeof kReplayMagic);
   put16(header + kOffVersion, kReplayVersion);
   put16(header + kOffFlags, ntsc ? 0 : kReplayFlagPal);
   put32(header + kOffFrames, 0);  // patched when finished
   put32(header + kOffHashEvery, kReplayHashEvery);
-  put32(header + kOffStateSize, kStateSize);
-  put32(header + kOffStateCrc,
-        static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), start_state, kStateSize)));
-  if (!write_bytes(w, header, sizeof header) || !write_bytes(w, start_state, kStateSize)) {
+  put32(header + kOffStateSize, static_cast<uint32_t>(state_size));
+  put32(header + kOffStateCrc, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), start_state,
+                                                           static_cast<uInt>(state_size))));
+  if (!write_bytes(w, header, sizeof header) || !write_bytes(w, start_state, state_size)) {
     replay_record_abandon(w);
     return false;
   }
@@ -193,8 +197,9 @@ int replay_parse(const uint8_t* bytes, size_t size, Replay& out, char* error, si
     return refuse(error, error_size, "frame count %u outside 1-%u", frames, kReplayMaxFrames);
   if (every != kReplayHashEvery)
     return refuse(error, error_size, "a hash every %u frames (60 expected)", every);
-  if (state_size != static_cast<uint32_t>(kStateSize))
-    return refuse(error, error_size, "state of %u bytes (%d expected)", state_size, kStateSize);
+  if (state_size < static_cast<uint32_t>(kStateSize) || state_size > kStateFileMax)
+    return refuse(error, error_size, "state of %u bytes (%d to %zu expected)", state_size,
+                  kStateSize, kStateFileMax);
   const size_t expected = kReplayHeaderSize + size_t{state_size} + size_t{frames} * kWordsSize +
                           size_t{blocks_of(frames)} * kHashSize;
   if (size < expected)
@@ -202,11 +207,12 @@ int replay_parse(const uint8_t* bytes, size_t size, Replay& out, char* error, si
   if (size > expected)
     return refuse(error, error_size, "%zu bytes after the last frame", size - expected);
   const uint8_t* state = bytes + kReplayHeaderSize;
-  if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), state, state_size)) !=
+  if (static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), state, static_cast<uInt>(state_size))) !=
       get32(bytes + kOffStateCrc))
     return refuse(error, error_size, "the start state is damaged (checksum)");
-  if (!state_is_valid(state))
-    return refuse(error, error_size, "the start state is refused (a value out of range)");
+  const StateError refused = state_check(state, state_size);
+  if (refused != StateError::kNone)
+    return refuse(error, error_size, "the start state is refused (%s)", state_error_text(refused));
   uint8_t* copy = static_cast<uint8_t*>(std::malloc(size));
   if (copy == nullptr) return refuse(error, error_size, "out of memory");
   std::memcpy(copy, bytes, size);
@@ -229,8 +235,7 @@ int replay_read(const char* path, Replay& out, char* error, size_t error_size) {
     std::fclose(f);
     return refuse(error, error_size, "not a file");
   }
-  const size_t most = kReplayHeaderSize + size_t{kStateSize} +
-                      size_t{kReplayMaxFrames} * kWordsSize +
+  const size_t most = kReplayHeaderSize + kStateFileMax + size_t{kReplayMaxFrames} * kWordsSize +
                       size_t{blocks_of(kReplayMaxFrames)} * kHashSize;
   if (static_cast<unsigned long long>(st.st_size) > most) {
     std::fclose(f);
@@ -280,7 +285,7 @@ bool replay_hash(const Replay& r, uint32_t k, uint64_t* hash) {
 void replay_play_start(ReplayPlayer& p, const Replay& r) {
   p = ReplayPlayer{};
   p.replay = &r;
-  state_restore(r.state);
+  state_apply(r.state, r.state_size);
   replay_words(r, 0, &controllers.word[0], &controllers.word[1]);
 }
 

@@ -12,8 +12,9 @@
 //       20     4  size of the state that follows, s
 //       24     4  CRC-32 of those s bytes
 //       28     4  reserved, 0
-//       32     s  the machine at the start: a save-state stream, taken at a
-//                 frame end as a menu would save it
+//       32     s  the machine at the start: a save state (the 82 068-byte
+//                 stream and its sections), taken at a frame end as a menu
+//                 would save it
 //   then, for each block of 60 frames (the last may be shorter):
 //                 per frame the words of controller 1 and 2 (2 + 2 bytes),
 //                 then the 64-bit hash of the block's last frame.

@@ -32,8 +32,8 @@
 
 namespace {
 
-// The longest stream the serialiser makes, with room for what follows it.
-constexpr uint32_t kStreamMax = kStateSize + 0x10000;
+// The longest state the serialiser makes: the stream and its sections.
+constexpr uint32_t kStreamMax = kStateFileMax;
 // A difference: its size word, and runs whose 6-byte heads are paid for
 // by the gaps of at least kRunGap equal bytes between them (a run of one
 // byte and a gap of eight take 7 bytes for 9), so never more than the
@@ -602,7 +602,7 @@ void rewind_capture() {
   const uint32_t frame = ring.frame++;
   if (frame % kRewindInterval != 0) return;
   const Pieces ps = live_pieces();
-  if (ps.total > kStreamMax) return;
+  if (ps.count == 0 || ps.total > kStreamMax) return;
   if (!ring.have_base) {
     copy_from_pieces(ps, 0, ps.total, ring.base);
     ring.base_size = ps.total;
@@ -647,9 +647,8 @@ bool rewind_step_back() {
   const int target = ring.cursor - 1;
   uint32_t size = 0;
   const uint8_t* stream = rebuild(target, &size);
-  if (stream == nullptr || size != static_cast<uint32_t>(kStateSize) || !state_is_valid(stream))
-    return false;
-  state_restore(stream);
+  if (stream == nullptr || state_check(stream, size) != StateError::kNone) return false;
+  state_apply(stream, size);
   ring.cursor = target;
   ring.restored_frame = entry_at(target).frame;
   return true;

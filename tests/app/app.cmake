@@ -29,13 +29,6 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
   endif()
 endif()
 
-# Benchmark of the per-frame presentation (built, not run by the suite).
-if(CV_BENCHMARKS)
-  find_package(benchmark REQUIRED)
-  add_executable(shell_present_bench ${CMAKE_CURRENT_SOURCE_DIR}/shell/present_bench.cpp)
-  target_link_libraries(shell_present_bench PRIVATE cv_frontend benchmark::benchmark)
-endif()
-
 # The libraries link in one direction (README, Layout).
 find_program(PYTHON3 python3)
 if(PYTHON3)

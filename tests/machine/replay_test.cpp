@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/banked_program.h"
 #include "machine/cartridge.h"
 #include "machine/file_fixture.h"
 #include "machine/machine_hooks.h"
@@ -40,6 +41,7 @@ uint16_t input_word(uint32_t frame) {
 struct Recording {
   ReplayWriter writer;
   std::string path;
+  uint32_t start = kStartFrame, count = kRecorded;
   uint32_t frame = 0;
   std::vector<uint64_t> hashes;  // of every frame of the run
   int finish_result = -1;
@@ -49,7 +51,7 @@ Recording rec;
 int record_input() {
   controllers.word[0] = input_word(rec.frame + 1);
   controllers.word[1] = static_cast<uint16_t>(~input_word(rec.frame + 7) | 0xBFBF);
-  if (rec.frame == kStartFrame) {
+  if (rec.frame == rec.start) {
     EXPECT_TRUE(replay_record_start(rec.writer, rec.path.c_str(), 1));
   }
   replay_record_words(rec.writer, controllers.word[0], controllers.word[1]);
@@ -59,7 +61,7 @@ int record_input() {
 void record_present() {
   rec.hashes.push_back(frame_hash(frame_buffer));
   replay_record_drawn(rec.writer, frame_buffer);
-  if (rec.frame == kStartFrame + kRecorded) {
+  if (rec.frame == rec.start + rec.count) {
     rec.finish_result = replay_record_finish(rec.writer, frame_buffer);
     machine_stop = true;
   }
@@ -181,8 +183,8 @@ TEST_F(ReplayTest, DamagedReplaysAreRefusedClearly) {
   b[12] = b[13] = b[14] = b[15] = 0;
   cases.push_back({"no frames", b, "frame count"});
   b = good;
-  b[20] = 1;
-  cases.push_back({"other state size", b, "state of"});
+  b[22] = 0x10;  // a megabyte of state
+  cases.push_back({"state size out of range", b, "state of"});
   b = good;
   b[state + 1000] ^= 1;
   cases.push_back({"state damaged", b, "checksum"});
@@ -215,6 +217,58 @@ TEST_F(ReplayTest, DamagedReplaysAreRefusedClearly) {
   EXPECT_NE(out.out.find("frame 239 shows hash"), std::string::npos) << out.out;
   EXPECT_NE(out.out.find("replay: 610 frames, 11 hashes checked, MISMATCH"), std::string::npos)
       << out.out;
+}
+
+// Played in-process: the replay's words into the controllers and its
+// hashes checked, as the headless runner and the program play one.
+ReplayPlayer player;
+int play_input() {
+  replay_play_input(player);
+  return 0;
+}
+void play_drawn() {
+  if (!replay_play_drawn(player, frame_buffer)) machine_stop = true;
+}
+
+// A bank-switched game: the replay carries the page shown at its start,
+// so it plays back with every hash equal; with another image of the same
+// size loaded its start state is refused.
+TEST_F(ReplayTest, BankSwitchedGamePlaysBackOnlyWithItsCartridge) {
+  TempDir dir;
+  rec = Recording{};
+  rec.path = dir.file("banked_0.cvr");
+  rec.start = 45;
+  rec.count = 200;
+  start_banked_program(0);
+  machine_hooks.frame_input = record_input;
+  machine_hooks.frame_present = record_present;
+  machine_stop = false;
+  set_video_timing(1);
+  z80.period = line_period;
+  z80_run();
+  ASSERT_EQ(rec.finish_result, 0);
+
+  start_banked_program(0);
+  select_cartridge_page(3);
+  Replay replay;
+  char why[200] = "";
+  ASSERT_EQ(replay_read(rec.path.c_str(), replay, why, sizeof why), 0) << why;
+  machine_hooks = MachineHooks{};
+  replay_play_start(player, replay);
+  frame_end_rest();
+  machine_hooks.frame_input = play_input;
+  machine_hooks.frame_present = play_drawn;
+  machine_stop = false;
+  z80.budget = z80.period;
+  z80_run();
+  EXPECT_EQ(player.frame, 200u);
+  EXPECT_EQ(player.checked, 4u);
+  EXPECT_FALSE(player.mismatch) << "frame " << player.mismatch_frame;
+  replay_free(replay);
+
+  start_banked_program(1);
+  EXPECT_EQ(replay_read(rec.path.c_str(), replay, why, sizeof why), 1);
+  EXPECT_NE(std::strstr(why, "refused"), nullptr) << why;
 }
 
 }  // namespace

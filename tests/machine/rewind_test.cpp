@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/banked_program.h"
 #include "machine/cartridge.h"
 #include "machine/machine_hooks.h"
 #include "machine/memory.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr int kFps = 60;
+const std::string kGame = CV_GAME_ROM;
+const std::string kBanked = "(bank-switched program)";
 
 // Scripted controller words: a new choice every 8 frames from a fixed
 // pseudo-random sequence (moves, both fire buttons, nothing).
@@ -85,7 +88,9 @@ class RewindTest : public ::testing::Test {
     ASSERT_TRUE(alloc_machine());
     ASSERT_TRUE(init_renderer());
     ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
-    ASSERT_EQ(load_cartridge_file(cart.c_str()), 1) << cart;
+    if (cart != kBanked) {
+      ASSERT_EQ(load_cartridge_file(cart.c_str()), 1) << cart;
+    }
     machine_hooks = MachineHooks{};
     machine_hooks.frame_input = frame_input;
     machine_hooks.frame_present = frame_present;
@@ -95,6 +100,7 @@ class RewindTest : public ::testing::Test {
     vdp.latched_byte = 0;
     z80 = Z80State{};
     machine_reset();
+    if (cart == kBanked) start_banked_program(0);
     z80.period = line_period;
     run.frame = 0;
     run.last = last;
@@ -104,20 +110,21 @@ class RewindTest : public ::testing::Test {
   }
 };
 
-const std::string kGame = CV_GAME_ROM;
-
-// With a ring still filling, and with one that has dropped its oldest
-// seconds many times (its base moved on).
+// With a ring still filling, with one that has dropped its oldest
+// seconds many times (its base moved on), and with a bank-switched
+// program (the page shown goes with each state).
 TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   struct Case {
+    std::string cart;
     int seconds;
     uint32_t rewind_at, last;
   };
   for (const Case& c :
-       {Case{kRewindDefaultSeconds, 900, 1200}, Case{kRewindMinSeconds, 2100, 2400}}) {
-    SCOPED_TRACE(c.seconds);
+       {Case{kGame, kRewindDefaultSeconds, 900, 1200}, Case{kGame, kRewindMinSeconds, 2100, 2400},
+        Case{kBanked, kRewindDefaultSeconds, 900, 1200}}) {
+    SCOPED_TRACE(c.cart + " " + std::to_string(c.seconds));
     run = PlayRun{};
-    play(kGame, c.last);
+    play(c.cart, c.last);
     const std::vector<uint64_t> first = run.hashes;
     ASSERT_EQ(first.size(), c.last + 1);
 
@@ -126,7 +133,7 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
     run.rewind_at = c.rewind_at;
     run.rewind_frames = 5 * kFps;
     ASSERT_TRUE(rewind_start(c.seconds, kFps));
-    play(kGame, c.last);
+    play(c.cart, c.last);
     EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
     ASSERT_EQ(run.hashes.size(), first.size());
     int differing = 0, first_differing = -1;
