@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
   if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize))
     status = fail("cannot write '%s'", ram_out);
   if (run.record_path && (run.record_failed || run.frames_wanted < 2 ||
-                          replay_record_finish(run.writer, frame_buffer) != 0))
+                          replay_record_finish(run.writer, frame_buffer, true) != 0))
     status = fail("cannot write replay '%s' (it needs at least 2 frames)", run.record_path);
   if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   if (run.hash_log && (std::fclose(run.hash_log) != 0 || run.hash_log_failed))

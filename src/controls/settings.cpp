@@ -31,6 +31,8 @@ constexpr SettingKey kSettingKeys[] = {
     {"cv_ntsc", &Settings::ntsc},
     {"cv_speed_limiter", &Settings::speed_limiter},
     {"cv_auto_fire_period", &Settings::auto_fire_period},
+    {"cv_rewind", &Settings::rewind_enabled},
+    {"cv_rewind_seconds", &Settings::rewind_seconds},
 };
 
 void store_setting(void*, std::string_view key, int32_t value) {
@@ -64,6 +66,8 @@ void reset_settings() {
   s.render_mode = 0;
   s.speed_limiter = 50;
   s.skip_countdown = 0;
+  s.rewind_enabled = 1;
+  s.rewind_seconds = 60;
   // vsync and skip_max_frame have no default and keep their values.
   set_video_standard(1);
   audio_set_enabled(s.snd_enable);

@@ -24,6 +24,8 @@ struct Settings {
   int32_t speed_limiter;     // "cv_speed_limiter", frames per second, 0 none
   int32_t skip_max_frame;    // "zub_skip_max_frame"
   int32_t skip_countdown;    // frames left to skip
+  int32_t rewind_enabled;    // "cv_rewind", keep the rewind ring
+  int32_t rewind_seconds;    // "cv_rewind_seconds", its length, 10..120
 };
 
 // Defaults of every field except vsync and skip_max_frame, NTSC timing,

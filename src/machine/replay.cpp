@@ -146,8 +146,9 @@ void replay_record_drawn(ReplayWriter& w, const uint8_t* frame_pixels) {
   w.have_words = false;
 }
 
-int replay_record_finish(ReplayWriter& w, const uint8_t* frame_pixels) {
+int replay_record_finish(ReplayWriter& w, const uint8_t* frame_pixels, bool picture_counted) {
   if (w.file == nullptr) return 1;
+  if (!picture_counted) replay_record_drawn(w, frame_pixels);
   if (w.frames == 0) {
     replay_record_abandon(w);
     return 1;

@@ -65,10 +65,12 @@ void replay_record_words(ReplayWriter& w, uint16_t word0, uint16_t word1);
 // (after replay_record_words). The frame that ran before the start is not
 // counted.
 void replay_record_drawn(ReplayWriter& w, const uint8_t* frame_pixels);
-// Finishes the file (the last block hashed with frame_pixels, the last
-// picture drawn); 0 when a replay of at least one frame was written,
-// else 1 and nothing is left behind.
-int replay_record_finish(ReplayWriter& w, const uint8_t* frame_pixels);
+// Finishes the file, the last block hashed with frame_pixels, the last
+// picture drawn. When that picture has not been through
+// replay_record_drawn (the recording is stopped during a frame end, before
+// that call) it is counted first. 0 when a replay of at least one frame
+// was written, else 1 and nothing is left behind.
+int replay_record_finish(ReplayWriter& w, const uint8_t* frame_pixels, bool picture_counted);
 // Stops without writing anything.
 void replay_record_abandon(ReplayWriter& w);
 

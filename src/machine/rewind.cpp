@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/memory.h"
 #include "machine/state_file.h"
 
 namespace {
@@ -152,7 +153,8 @@ struct Ring {
   bool deflater_ready = false, inflater_ready = false;
 
   bool have_base = false;
-  uint32_t frame = 0;  // frame-end count of the next capture
+  uint32_t resets_seen = 0;  // machine_reset_count after the ring's own restores
+  uint32_t frame = 0;        // frame-end count of the next capture
   int states_in_group = 0;
   bool stepping = false;
   int cursor = 0;  // logical index of the state shown
@@ -595,10 +597,12 @@ void rewind_clear() {
   ring.stepping = false;
   ring.restore_key_valid = false;
   ring.decoded_valid = false;
+  ring.resets_seen = machine_reset_count;
 }
 
 void rewind_capture() {
   if (!ring.running || ring.stepping) return;
+  if (ring.resets_seen != machine_reset_count) rewind_clear();
   const uint32_t frame = ring.frame++;
   if (frame % kRewindInterval != 0) return;
   const Pieces ps = live_pieces();
@@ -649,6 +653,7 @@ bool rewind_step_back() {
   const uint8_t* stream = rebuild(target, &size);
   if (stream == nullptr || state_check(stream, size) != StateError::kNone) return false;
   state_apply(stream, size);
+  ring.resets_seen = machine_reset_count;
   ring.cursor = target;
   ring.restored_frame = entry_at(target).frame;
   return true;

@@ -31,8 +31,9 @@ bool rewind_start(int seconds, int frames_per_second);
 // Frees the ring (nothing kept; rewind_capture does nothing).
 void rewind_stop();
 bool rewind_running();
-// Forgets every state kept (a state or cartridge was loaded, the machine
-// reset); the next state taken starts the ring anew.
+// Forgets every state kept; the next state taken starts the ring anew.
+// A machine reset other than the ring's own restores (a state or a
+// cartridge loaded, a reset) does the same at the next rewind_capture.
 void rewind_clear();
 
 // At each frame end while playing: counts the frame and takes a state at

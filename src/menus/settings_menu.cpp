@@ -17,7 +17,7 @@ int settings_selection = kSettingsFirstEntry;
 
 namespace {
 
-// The eight settings this menu edits, copied in when it opens (and after a
+// The ten settings this menu edits, copied in when it opens (and after a
 // load or reset) and out when the edits are applied.
 struct SettingsEdit {
   int32_t snd_enable;
@@ -28,6 +28,8 @@ struct SettingsEdit {
   int32_t ntsc;
   int32_t vsync;
   int32_t cpu_clock;
+  int32_t rewind_enabled;
+  int32_t rewind_seconds;
 };
 
 SettingsEdit settings_edit{};
@@ -45,6 +47,8 @@ constexpr EditedField kEditedFields[] = {
     {&SettingsEdit::ntsc, &Settings::ntsc},
     {&SettingsEdit::vsync, &Settings::vsync},
     {&SettingsEdit::cpu_clock, &Settings::cpu_clock},
+    {&SettingsEdit::rewind_enabled, &Settings::rewind_enabled},
+    {&SettingsEdit::rewind_seconds, &Settings::rewind_seconds},
 };
 
 enum class SettingKind : uint8_t {
@@ -54,6 +58,7 @@ enum class SettingKind : uint8_t {
   render_mode,
   video_mode,
   clock,
+  rewind_length,
   load,
   save,
   reset,
@@ -68,7 +73,8 @@ struct SettingsEntry {
   int value_chars;               // the value's field, padded with spaces
 };
 
-// Rows 10 pixels apart, 20 after the clock and after "Reset settings".
+// Rows 10 pixels apart, 20 after the clock and after "Reset settings";
+// the rewind entries came later and follow the others, 20 below.
 constexpr SettingsEntry kSettingsEntries[kSettingsEntryCount] = {
     {"Sound enable       :", 15, SettingKind::yes_no, &SettingsEdit::snd_enable, 4},
     {"Display fps        :", 25, SettingKind::yes_no, &SettingsEdit::view_fps, 4},
@@ -82,6 +88,8 @@ constexpr SettingsEntry kSettingsEntries[kSettingsEntryCount] = {
     {"Save settings", 115, SettingKind::save, nullptr, 0},
     {"Reset settings", 125, SettingKind::reset, nullptr, 0},
     {"Back to Menu", 145, SettingKind::back, nullptr, 0},
+    {"Rewind             :", 165, SettingKind::yes_no, &SettingsEdit::rewind_enabled, 4},
+    {"Rewind length      :", 175, SettingKind::rewind_length, &SettingsEdit::rewind_seconds, 6},
 };
 static_assert(kSettingsEntries[kSettingsFirstEntry].kind == SettingKind::load,
               "the first opening highlights Load settings");
@@ -95,6 +103,7 @@ constexpr int32_t kSpeedLimitMax = 60;  // 0 is no limit
 constexpr int32_t kPalSpeedLimit = 50;
 constexpr int32_t kSkipFramesMax = 25;
 constexpr int32_t kClockMin = 224, kClockMax = 432, kClockStep = 10;
+constexpr int32_t kRewindMin = 10, kRewindMax = 120, kRewindStep = 10;
 
 // First match wins; LTRIGGER, START and Y alone do nothing here.
 constexpr MenuRule kSettingsMenuRules[] = {
@@ -159,6 +168,9 @@ void value_text(const SettingsEntry& e, char* out, size_t size) {
     case SettingKind::video_mode:
       std::snprintf(out, size, "%s", v ? "ntsc" : "pal");
       break;
+    case SettingKind::rewind_length:
+      std::snprintf(out, size, "%d s", static_cast<int>(v));
+      break;
     default:
       std::snprintf(out, size, "%d", static_cast<int>(v));
       break;
@@ -175,6 +187,11 @@ int32_t speed_limit_step(int32_t v, bool up) {
 int32_t skip_frames_step(int32_t v, bool up) {
   if (up) return v >= kSkipFramesMax ? kSkipFramesMax : v + 1;
   return v <= 0 ? 0 : v - 1;
+}
+
+int32_t rewind_length_step(int32_t v, bool up) {
+  if (up) return v >= kRewindMax - kRewindStep ? kRewindMax : v + kRewindStep;
+  return v <= kRewindMin + kRewindStep ? kRewindMin : v - kRewindStep;
 }
 
 int32_t clock_step(int32_t v, bool up) {
@@ -222,6 +239,9 @@ After change_entry(int entry, bool up) {
       break;
     case SettingKind::clock:
       settings_edit.*e.field = clock_step(settings_edit.*e.field, up);
+      break;
+    case SettingKind::rewind_length:
+      settings_edit.*e.field = rewind_length_step(settings_edit.*e.field, up);
       break;
     case SettingKind::video_mode:
       switch_video_mode();

@@ -43,12 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   machine_hooks.frame_input = nullptr;
   machine_hooks.frame_present = nullptr;
   replay_play_start(player, replay);
-  frame_end_rest();
+  const uint16_t answer = frame_end_rest();
   machine_hooks.frame_input = play_input;
   machine_hooks.frame_present = play_drawn;
   frames_left = 2 * kReplayHashEvery;
   machine_stop = false;
   z80.budget = z80.period;
+  if (answer != kZ80NoInterrupt) z80_interrupt(answer);
   z80_run();
   machine_hooks = MachineHooks{};
   replay_free(replay);

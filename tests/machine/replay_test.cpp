@@ -62,7 +62,7 @@ void record_present() {
   rec.hashes.push_back(frame_hash(frame_buffer));
   replay_record_drawn(rec.writer, frame_buffer);
   if (rec.frame == rec.start + rec.count) {
-    rec.finish_result = replay_record_finish(rec.writer, frame_buffer);
+    rec.finish_result = replay_record_finish(rec.writer, frame_buffer, true);
     machine_stop = true;
   }
   ++rec.frame;
@@ -255,11 +255,12 @@ TEST_F(ReplayTest, BankSwitchedGamePlaysBackOnlyWithItsCartridge) {
   ASSERT_EQ(replay_read(rec.path.c_str(), replay, why, sizeof why), 0) << why;
   machine_hooks = MachineHooks{};
   replay_play_start(player, replay);
-  frame_end_rest();
+  const uint16_t answer = frame_end_rest();
   machine_hooks.frame_input = play_input;
   machine_hooks.frame_present = play_drawn;
   machine_stop = false;
   z80.budget = z80.period;
+  if (answer != kZ80NoInterrupt) z80_interrupt(answer);
   z80_run();
   EXPECT_EQ(player.frame, 200u);
   EXPECT_EQ(player.checked, 4u);

@@ -168,6 +168,13 @@ TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
   rewind_continue();
   EXPECT_EQ(rewind_states_kept(), 1);
 
+  // A reset (a state or cartridge loaded) starts the ring anew.
+  machine_reset();
+  rewind_capture();
+  EXPECT_EQ(rewind_states_kept(), 1);
+  rewind_capture();  // (an odd frame: no state)
+  EXPECT_EQ(rewind_states_kept(), 1);
+
   rewind_clear();
   EXPECT_EQ(rewind_states_kept(), 0);
   EXPECT_FALSE(rewind_step_back());
