@@ -71,14 +71,12 @@ TEST_F(CartridgeTest, SignaturesAndSizes) {
   EXPECT_EQ(load_cartridge_file(dir.file("missing.col").c_str()), 0);
 }
 
-TEST_F(CartridgeTest, LongImageLoadsFirst32K) {
+TEST_F(CartridgeTest, ImageOver32KThatIsNoBankedSizeIsRefused) {
   std::string p = dir.file("big.rom");
-  auto image = cart_image(40000);
-  write_file(p, image);
-  machine_memory[0x6000] = 0x12;
-  ASSERT_EQ(load_cartridge_file(p.c_str()), 1);
-  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, image.data(), 32768), 0);
-  EXPECT_EQ(machine_memory[0x6000], 0x12);  // the image stops at the top of memory
+  write_file(p, cart_image(40000));
+  EXPECT_EQ(load_cartridge_file(p.c_str()), 0);
+  EXPECT_EQ(cartridge_last_error(), CartError::kNotPages);
+  EXPECT_EQ(machine_memory[0x8000], 0xFF);  // nothing copied
 }
 
 TEST_F(CartridgeTest, ShortImageLeavesOldBytes) {

@@ -30,7 +30,7 @@ target_compile_definitions(machine_bios PRIVATE
 cv_add_gtest(machine_headless_cli
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/headless_cli.cpp
   LIBS cv_machine
-  DEPENDS cv-headless cv_bios cv_cart_demo cv_cart_controller)
+  DEPENDS cv-headless cv_bios cv_cart_demo cv_cart_controller cv_cart_banknmi)
 target_compile_definitions(machine_headless_cli PRIVATE
   CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts")

@@ -272,4 +272,23 @@ TEST_F(ReplayTest, BankSwitchedGamePlaysBackOnlyWithItsCartridge) {
   EXPECT_NE(std::strstr(why, "refused"), nullptr) << why;
 }
 
+// The headless runner records a bank-switched cartridge that switches
+// pages from its frame interrupt, and plays the replay back.
+TEST(HeadlessReplay, BankSwitchedCartridgeRecordedAndPlayedBack) {
+  TempDir dir;
+  const std::string cart =
+      std::string("--bios ") + CV_DATA_DIR "/coleco.rom --cart " CV_CART_DIR "/banknmi.rom";
+  const std::string file = dir.file("banknmi_0.cvr");
+  Result rec_run = run(cart + " --frames 400 --record " + file);
+  ASSERT_EQ(rec_run.status, 0) << rec_run.out;
+  EXPECT_NE(rec_run.out.find("pages: 8"), std::string::npos) << rec_run.out;
+  Result r = run(cart + " --replay " + file);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("replay: 399 frames, 7 hashes checked, all equal"), std::string::npos)
+      << r.out;
+  // The last frame is the recording run's last frame.
+  const std::string last = rec_run.out.substr(rec_run.out.find("hash: "), 22);
+  EXPECT_NE(r.out.find(last), std::string::npos) << r.out;
+}
+
 }  // namespace

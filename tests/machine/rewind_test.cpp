@@ -194,7 +194,7 @@ TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
   };
   std::vector<Case> cases;
   for (const char* c : {"text", "gfx1", "gfx2", "multicolour", "midframe", "sprites", "sprites16",
-                        "controller", "counter", "demo"})
+                        "controller", "counter", "demo", "bank128", "bank1m", "banknmi"})
     cases.push_back({std::string(CV_BINARY_DIR "/assets/carts/") + c + ".rom", 60});
   cases.push_back({kGame, 60});
   cases.push_back({kGame, kRewindMaxSeconds});
