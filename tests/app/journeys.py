@@ -407,6 +407,55 @@ def journey(s):
     check(status == 0, "the second run ends with status 0 too")
 
 
+def replay_journey(s):
+    """A replay recorded in the real program plays back in cv-headless with
+    every hash it stored equal."""
+    work = s.work
+    if not check(s.start_emulator(), "the window opens for the replay journey"):
+        return
+    _, ok = s.wait_for("replay_start", lambda i: highlighted_row(i) == LOAD_ROM, 15)
+    s.key(SELECT, after=1.0)
+    # RTRIGGER + UP starts recording; play a little; again stops it (a
+    # hotkey acts at most once a second).
+    s.hold(RTRIG)
+    s.key(UP, after=0.3)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    s.key(X, after=0.6)
+    s.key(RIGHT, hold=0.5, after=0.3)
+    s.key(LEFT, hold=0.4, after=0.6)
+    s.hold(RTRIG)
+    s.key(UP, after=0.3)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    replay = os.path.join(work, "replay", "default_0.cvr")
+    check(os.path.isfile(replay), "RTRIGGER + UP twice records replay/default_0.cvr")
+    # Hold RTRIGGER + DOWN: the game steps back; let go and it plays on.
+    s.hold(RTRIG)
+    s.hold(DOWN)
+    time.sleep(1.0)
+    s.release(DOWN)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    check(s.emu.poll() is None, "the program plays on after a rewind")
+    s.key(SELECT, after=0.8)
+    s.keys(DOWN, 8)  # "Load Rom" -> "Exit"
+    s.key(X, after=0.5)
+    s.key(X, after=1.0)
+    try:
+        status = s.emu.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "the replay journey's run ends with status 0")
+    if os.path.isfile(replay):
+        r = subprocess.run([HEADLESS, "--bios", os.path.join(work, "coleco.rom"), "--cart",
+                            os.path.join(work, "default.rom"), "--replay", replay],
+                           capture_output=True, text=True)
+        check(r.returncode == 0 and "all equal" in r.stdout,
+              "cv-headless plays the replay with every hash equal (%s%s)" %
+              (r.stdout.strip().splitlines()[-1:] or "", r.stderr.strip()))
+
+
 def main():
     for f in ("coleco.rom", "default.rom", "roms/controller.rom", "roms/sprites.zip"):
         if not os.path.isfile(os.path.join(DATA, f)):
@@ -420,6 +469,17 @@ def main():
         journey(s)
     finally:
         s.stop()
+    # The replay journey in a run of its own, from a fresh copy.
+    replay_work = tempfile.mkdtemp(prefix="cv_journey_replay_")
+    shutil.copytree(DATA, replay_work, dirs_exist_ok=True)
+    r = Session(replay_work)
+    try:
+        r.start_x()
+        replay_journey(r)
+    finally:
+        r.stop()
+        if not failures:
+            shutil.rmtree(replay_work, ignore_errors=True)
         if failures:
             log = os.path.join(work, "cvemu.log")
             if os.path.isfile(log):
