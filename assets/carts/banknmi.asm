@@ -116,5 +116,5 @@ registers:                          ; frame interrupt off until the screen is se
 title:
         defb "PAGES SWITCHED IN THE NMI", 0
 markers:
-        defb 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0xAA
+        defb 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x55  ; page 7 starts with the header
         fixed_page_end 7

@@ -241,12 +241,13 @@ TEST_F(BankedCartsTest, AByteFromEveryPageOf128KAnd1M) {
     boot_and_run(cart(c.rom), 0, 30);
     EXPECT_EQ(cart_banks.pages, c.pages);
     for (int p = 0; p < c.pages; ++p) {
-      const int expected = p == c.pages - 1 ? 0xAA : 0x40 + p;  // the last page is the code
+      const int expected =
+          p == c.pages - 1 ? 0x55 : 0x40 + p;  // the last page is the code (0x55 0xAA)
       EXPECT_EQ(vdp.vram[0x3C00 + p], expected) << "page " << p;
     }
     // Shown as hexadecimal digits from row 4.
     EXPECT_EQ(vdp.vram[0x1800 + 4 * 32], '4');
-    EXPECT_EQ(vdp.vram[0x1800 + 4 * 32 + 2 * c.pages - 1], 'A');
+    EXPECT_EQ(vdp.vram[0x1800 + 4 * 32 + 2 * c.pages - 1], '5');  // the low digit of 0x55
   }
 }
 
