@@ -45,8 +45,8 @@ endif()
 # The rewind ring's cost: host instructions per frame of a 2000-frame run of
 # the bundled game and of the Graphics II cartridge, without and with the
 # ring taking its states (--rewind 60). Goal: under 10 % more per frame.
-# Measured (x86-64, LTO): game 203 200 -> 221 200 (+8.9 %), Graphics II
-# 154 200 -> 162 500 (+5.4 %).
+# Measured (x86-64, LTO): game 129 400 -> 142 100 (+9.8 %), Graphics II
+# 85 500 -> 90 800 (+6.2 %).
 if(VALGRIND)
   set(rewind_bench_script "")
   foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom)

@@ -50,7 +50,7 @@ constexpr int kWindowBits = 15;
 // The compressor's hash table (2^(level + 7) entries), cleared for each second.
 constexpr int kMemLevel = 6;
 // Seconds from one key to the next.
-constexpr int kKeySeconds = 2;
+constexpr int kKeySeconds = 4;
 
 // The differences of one second, before compression; a second with more
 // is closed early (its next state becomes a key).
@@ -72,12 +72,18 @@ constexpr int kMaxRepeats = 2;
 struct Repeat {
   uint32_t at, size, period, source;
 };
+// And the fixed pieces (left out of every difference: the base holds them).
+constexpr int kMaxFixed = 2;
 struct Layout {
   Repeat repeat[kMaxRepeats];
   int count;
+  uint32_t fixed_at[kMaxFixed], fixed_size[kMaxFixed];
+  int fixed_count;
 };
 bool same_layout(const Layout& a, const Layout& b) {
-  if (a.count != b.count) return false;
+  if (a.count != b.count || a.fixed_count != b.fixed_count) return false;
+  for (int i = 0; i < a.fixed_count; ++i)
+    if (a.fixed_at[i] != b.fixed_at[i] || a.fixed_size[i] != b.fixed_size[i]) return false;
   for (int i = 0; i < a.count; ++i)
     if (a.repeat[i].at != b.repeat[i].at || a.repeat[i].size != b.repeat[i].size ||
         a.repeat[i].period != b.repeat[i].period || a.repeat[i].source != b.repeat[i].source)
@@ -237,8 +243,8 @@ struct DiffWriter {
   }
 };
 
-// Changed words of one block that is known to differ (or to reach past
-// the reference): a run covers each 8-byte word that changed.
+// Changed bytes of one block that is known to differ (or to reach past
+// the reference), found a word at a time.
 void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n,
                 uint32_t ref_size) {
   uint32_t i = 0;
@@ -247,7 +253,18 @@ void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t
       uint64_t a, b;
       std::memcpy(&a, live + i, 8);
       std::memcpy(&b, ref + i, 8);
-      if (a != b) w.mark(at + i, at + i + 8);
+      if (a == b) continue;
+      // Only the bytes from the first to the last that changed.
+      uint32_t first = 0, last = 7;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      const uint64_t x = a ^ b;
+      first = static_cast<uint32_t>(__builtin_ctzll(x)) / 8;
+      last = 7 - static_cast<uint32_t>(__builtin_clzll(x)) / 8;
+#else
+      while (live[i + first] == ref[i + first]) ++first;
+      while (live[i + last] == ref[i + last]) --last;
+#endif
+      w.mark(at + i + first, at + i + last + 1);
     }
   }
   for (; i < n; ++i)
@@ -263,7 +280,7 @@ uint32_t encode_diff(const Pieces& ps, const uint8_t* ref, uint32_t ref_size, ui
   uint32_t start = 0;
   for (int i = 0; i < ps.count; ++i) {
     const StatePiece& p = ps.piece[i];
-    if (p.period != 0) {
+    if (p.period != 0 || p.fixed) {
       start += p.size;
       continue;
     }
@@ -504,6 +521,12 @@ Pieces live_pieces() {
   ps.count = state_pieces(ps.piece);
   for (int i = 0; i < ps.count; ++i) {
     const StatePiece& p = ps.piece[i];
+    if (p.fixed && p.period == 0 && ps.layout.fixed_count < kMaxFixed) {
+      ps.layout.fixed_at[ps.layout.fixed_count] = ps.total;
+      ps.layout.fixed_size[ps.layout.fixed_count++] = p.size;
+    } else if (p.fixed) {
+      ps.piece[i].fixed = false;  // more than this ring lays out: compared as it is
+    }
     if (p.period != 0 && ps.layout.count < kMaxRepeats && p.period <= p.size)
       ps.layout.repeat[ps.layout.count++] = Repeat{ps.total, p.size, p.period, p.repeat_of};
     else if (p.period != 0)

@@ -1,12 +1,12 @@
 // Rewind ring: the last seconds of play kept as machine states, so that
 // the player can step back through them and go on from any of them.
 //
-// A state is taken at every second frame end. Every two seconds the state
-// is a key; the states between two keys are differences against the one
+// A state is taken at every second frame end. Every four seconds the
+// state is a key; the states between two keys are differences against the one
 // before them, each key a difference against the key before it, and the
 // oldest key is kept whole. Each difference is a list of changed byte
 // runs; the differences from one key to the next are compressed together
-// with zlib. The oldest two seconds (a key and its states) are dropped
+// with zlib. The oldest four seconds (a key and its states) are dropped
 // when the ring is longer than asked or its memory is full.
 //
 // Everything is allocated by rewind_start; taking and restoring a state

@@ -34,6 +34,7 @@ uint8_t piece_trailer[kStateSectionsMax];
 constexpr uint32_t kRamStart = 0x6000;
 constexpr uint32_t kRamSize = 0x400;
 constexpr uint32_t kRamWindow = 0x2000;
+constexpr uint32_t kCartStart = 0x8000;
 
 void build_header(uint8_t out[kStateHeaderSize]);
 
@@ -158,7 +159,7 @@ void state_capture(uint8_t out[kStateSize]) {
 int state_pieces(StatePiece out[kStatePieceMax]) {
   build_header(piece_header);
   int n = 0;
-  out[n++] = {piece_header, kStateHeaderSize, 0, 0};
+  out[n++] = {piece_header, kStateHeaderSize, 0, 0, false};
   // The RAM's seven mirrors repeat its first 1 KB while every store goes
   // to all eight; a direct write (a cheat) may leave them apart.
   const uint8_t* ram = machine_memory + kRamStart;
@@ -166,14 +167,17 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
     mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
   if (mirrored) {
-    out[n++] = {machine_memory, kRamStart + kRamSize, 0, 0};
-    out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart};
-    out[n++] = {ram + kRamWindow, kBankWindow - kRamStart - kRamWindow, 0, 0};
+    out[n++] = {machine_memory, kRamStart + kRamSize, 0, 0, false};
+    out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart,
+                false};
   } else {
-    out[n++] = {machine_memory, kBankWindow, 0, 0};
+    out[n++] = {machine_memory, kRamStart + kRamWindow, 0, 0, false};
   }
-  out[n++] = {cart_window, kMemorySize - kBankWindow, 0, 0};
-  out[n++] = {vdp.vram, kVramSize, 0, 0};
+  // The cartridge: the fixed half, and the window, fixed too unless it
+  // shows the selected page of a bank-switched image.
+  out[n++] = {machine_memory + kCartStart, kBankWindow - kCartStart, 0, 0, true};
+  out[n++] = {cart_window, kMemorySize - kBankWindow, 0, 0, cart_banks.pages == 0};
+  out[n++] = {vdp.vram, kVramSize, 0, 0, false};
   // The sections, as state_capture_all writes them; none fitting where
   // some are due gives no state at all.
   const StateSectionTable kinds = state_section_kinds();
@@ -182,7 +186,7 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
     for (int i = 0; i < kinds.count; ++i)
       if (kinds.kinds[i]->length() != 0) return 0;
   } else {
-    out[n++] = {piece_trailer, static_cast<uint32_t>(trailer), 0, 0};
+    out[n++] = {piece_trailer, static_cast<uint32_t>(trailer), 0, 0, false};
   }
   return n;
 }

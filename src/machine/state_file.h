@@ -67,12 +67,16 @@ void state_apply(const uint8_t* in, size_t size);
 // A piece with a repeat period holds nothing of its own: its bytes are the
 // `period` bytes at stream offset `repeat_of`, over and over (the RAM's
 // mirrors, while they all hold the same). A caller may skip it and copy
-// the bytes back from their source.
+// the bytes back from their source. A fixed piece holds what the running
+// machine never changes until the next reset (the cartridge as loaded: no
+// store reaches it, and a load resets the machine); a caller comparing the
+// states of one run may skip it.
 struct StatePiece {
   const uint8_t* data;
   uint32_t size;
   uint32_t period;  // 0: bytes of its own
   uint32_t repeat_of;
+  bool fixed;
 };
 constexpr int kStatePieceMax = 8;
 int state_pieces(StatePiece out[kStatePieceMax]);

@@ -155,10 +155,10 @@ TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
   run.use_ring = true;
   ASSERT_TRUE(rewind_start(kRewindMinSeconds, kFps));
   play(kGame, 30 * kFps - 1);
-  // Ten seconds kept (give or take the two dropped at a time).
+  // Ten seconds kept (give or take the four dropped at a time).
   const int kept = rewind_states_kept();
   EXPECT_GE(rewind_frames_kept(), uint32_t{kRewindMinSeconds * kFps});
-  EXPECT_LE(rewind_frames_kept(), uint32_t{(kRewindMinSeconds + 2) * kFps});
+  EXPECT_LE(rewind_frames_kept(), uint32_t{(kRewindMinSeconds + 4) * kFps});
   int steps = 0;
   while (rewind_step_back()) ++steps;
   EXPECT_EQ(steps, kept);
