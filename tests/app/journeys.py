@@ -451,9 +451,10 @@ def replay_journey(s):
         r = subprocess.run([HEADLESS, "--bios", os.path.join(work, "coleco.rom"), "--cart",
                             os.path.join(work, "default.rom"), "--replay", replay],
                            capture_output=True, text=True)
+        summary = [l for l in r.stdout.splitlines() if l.startswith("replay:")]
         check(r.returncode == 0 and "all equal" in r.stdout,
               "cv-headless plays the replay with every hash equal (%s%s)" %
-              (r.stdout.strip().splitlines()[-1:] or "", r.stderr.strip()))
+              (" ".join(summary), r.stderr.strip()))
 
 
 def main():
