@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/menu_shot.h"
 #include "audio/audio_device.h"
 #include "controls/app_state.h"
 #include "controls/buttons.h"
@@ -143,7 +144,10 @@ void install_hooks() {
   machine_hooks.frame_present = present_frame;
   machine_hooks.set_game = set_current_game;
   machine_hooks.load_game_files = load_game_files;
-  front_end.main_menu = [] { run_main_menu(); };
+  front_end.main_menu = [] {
+    if (menu_shot_requested()) take_menu_shot_and_quit();
+    run_main_menu();
+  };
   front_end.quick_load = load_selected_slot;
   front_end.quick_save = save_selected_slot;
   front_end.request_screenshot = request_screenshot;

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "controls/device.h"
+#include "death_style.h"
 #include "draw/images.h"
 #include "menus/main_menu_entries.h"
 #include "menus/menu_fixture.h"
@@ -335,7 +336,7 @@ TEST_F(MainMenuTest, DeclinedExitKeepsTheMenuOpen) {
 }
 
 TEST_F(MainMenuTest, ConfirmedExitEndsTheProgramWithStatus0ThroughTheAtExitPath) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  use_separate_death_test_process();
   menu_selection = 15;
   tap(kKeyX);
   tap(kKeyX);  // the confirming button
