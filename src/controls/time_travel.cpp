@@ -23,6 +23,7 @@ struct TimeTravel {
   bool rewinding = false;  // steps are being shown (sound off)
   int ring_seconds = 0;    // length of the running ring, 0: none
   int ring_fps = 0;
+  int failed_seconds = 0;  // a ring of this length could not be allocated
   ReplayWriter writer;
   uint32_t recording_resets = 0;  // machine_reset_count when it started
   Replay replay;
@@ -119,14 +120,19 @@ void apply_rewind_settings() {
   if (seconds < kRewindMinSeconds) seconds = kRewindMinSeconds;
   if (seconds > kRewindMaxSeconds) seconds = kRewindMaxSeconds;
   if (!app.settings.rewind_enabled) {
-    end_rewinding();
-    rewind_stop();
+    if (rewind_running()) {
+      end_rewinding();
+      rewind_stop();
+    }
     tt.ring_seconds = 0;
+    tt.failed_seconds = 0;
     return;
   }
   if (rewind_running() && tt.ring_seconds == seconds && tt.ring_fps == fps) return;
+  if (!rewind_running() && tt.failed_seconds == seconds) return;  // not again every frame
   end_rewinding();
   tt.ring_seconds = rewind_start(seconds, fps) ? seconds : 0;
+  tt.failed_seconds = tt.ring_seconds == 0 ? seconds : 0;
   tt.ring_fps = fps;
 }
 
