@@ -117,7 +117,7 @@ int init_display() {
     report("cannot create the 272x208 work surface", SDL_GetError());
     return 0;
   }
-  SDL_WM_SetCaption("cvemu", "cvemu");  // window title on a desktop
+  set_window_title(nullptr);  // the game's name joins it once one is loaded
   SDL_ShowCursor(SDL_DISABLE);
   show_splash();
   if (!setup_keypad_skin()) return 0;
@@ -176,6 +176,7 @@ int start_machine() {
   make_screen_palette();
   reset_controls_defaults();
   set_current_game("");
+  find_next_screenshot();
   load_startup_game_files();
   apply_clock(app.settings.cpu_clock);
 
