@@ -72,6 +72,12 @@ bool file_exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
+// The size of the start state a replay's header gives (the stream and
+// the sections the machine writes).
+size_t state_size_of(const std::vector<uint8_t>& replay) {
+  return size_t{replay[20]} | size_t{replay[21]} << 8 | size_t{replay[22]} << 16 |
+         size_t{replay[23]} << 24;
+}
 uLong crc32_of(const uint8_t* p, size_t n) {
   return crc32(crc32(0, nullptr, 0), p, static_cast<uInt>(n));
 }
@@ -127,7 +133,9 @@ TEST_F(ReplayTest, RecordedPlayPlaysBackWithEveryHashEqual) {
   TempDir dir;
   record(dir);
   std::vector<uint8_t> bytes = read_file(rec.path);
-  EXPECT_EQ(bytes.size(), size_t{kReplayHeaderSize} + kStateSize + 4 * kRecorded + 8 * 11);
+  ASSERT_GE(bytes.size(), size_t{kReplayHeaderSize});
+  EXPECT_EQ(bytes.size(),
+            size_t{kReplayHeaderSize} + state_size_of(bytes) + 4 * kRecorded + 8 * 11);
   EXPECT_FALSE(file_exists(rec.path + ".tmp"));
 
   Result r = run(kPlay + rec.path);
@@ -157,7 +165,7 @@ TEST_F(ReplayTest, DamagedReplaysAreRefusedClearly) {
   const std::vector<uint8_t> good = read_file(rec.path);
   const size_t state = kReplayHeaderSize;
   auto with_crc = [&](std::vector<uint8_t> b) {
-    const uint32_t crc = static_cast<uint32_t>(crc32_of(b.data() + state, kStateSize));
+    const uint32_t crc = static_cast<uint32_t>(crc32_of(b.data() + state, state_size_of(b)));
     for (int i = 0; i < 4; ++i) b[24 + i] = static_cast<uint8_t>(crc >> (8 * i));
     return b;
   };
@@ -209,7 +217,7 @@ TEST_F(ReplayTest, DamagedReplaysAreRefusedClearly) {
   // The hash of the fourth block (frame 239) changed: the play goes on to
   // the end and names that frame.
   b = good;
-  const size_t fourth_hash = state + kStateSize + 3 * (60 * 4 + 8) + 60 * 4;
+  const size_t fourth_hash = state + state_size_of(good) + 3 * (60 * 4 + 8) + 60 * 4;
   b[fourth_hash] ^= 0x5A;
   write_file(dir.file("hash.cvr"), b);
   Result out = run(kPlay + dir.file("hash.cvr"));
