@@ -45,8 +45,12 @@ endif()
 # The rewind ring's cost: host instructions per frame of a 2000-frame run of
 # the bundled game and of the Graphics II cartridge, without and with the
 # ring taking its states (--rewind 60). Goal: under 10 % more per frame.
-# Measured (x86-64, LTO): game 129 400 -> 142 100 (+9.8 %), Graphics II
-# 85 500 -> 90 800 (+6.2 %).
+# Measured (x86-64, LTO) before the module's state sections: game
+# 129 400 -> 142 100 (+9.8 %), Graphics II 85 500 -> 90 800 (+6.2 %). With
+# them the sections are written, and checksummed, for every state taken:
+# game 140 600 -> 248 500, Graphics II 94 900 -> 188 000, nearly all of it
+# the checksum of the module's RAM (to be taken in place, as the address
+# space is).
 if(VALGRIND)
   set(rewind_bench_script "")
   foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom)
