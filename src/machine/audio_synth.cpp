@@ -98,7 +98,7 @@ int synth_end_frame(int16_t* out) {
   int32_t level = synth.level;
   int32_t* step = synth.step;
   int i = 0;
-#if defined(__SSE2__)
+#if defined(CV_SYNTH_SSE2)
   // Eight samples at a time: the running sums of four entries in a vector
   // (two shifted adds), carried from vector to vector; the saturating pack
   // is the clamp below.
