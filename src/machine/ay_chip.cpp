@@ -194,18 +194,32 @@ void run_channel(ChannelRun& r, int ch, int32_t end) {
 }
 
 // The noise register's shifts before `end`, keeping the times at which its
-// output changes.
+// output changes. The register holds the next 17 outputs (bit k is the
+// output after k shifts, bit 0 the present one) and each new bit is the
+// XOR of bits 0 and 3, so up to 14 shifts are made at once: their new bits
+// are (r XOR r >> 3) AND 0x3FFF, and bit k of r XOR r >> 1 marks a change
+// at the (k + 1)th shift.
+constexpr int kNoiseBlock = 14;
+
 void run_noise(int32_t end) {
   uint32_t lfsr = ay.lfsr;
   int32_t t = ay.next_noise;
   const int32_t clock = ay.noise_clock;
   int n = 0;
-  for (; t < end; t += clock) {
-    const uint32_t in = (lfsr ^ (lfsr >> 3)) & 1;
-    const uint32_t out = (lfsr >> 1) & 1;
-    noise_edges[n] = t;
-    n += static_cast<int>(out ^ (lfsr & 1));
-    lfsr = (lfsr >> 1) | (in << 16);
+  int32_t shifts = t < end ? (end - t + clock - 1) / clock : 0;
+  while (shifts > 0) {
+    const int m = shifts < kNoiseBlock ? static_cast<int>(shifts) : kNoiseBlock;
+    const uint32_t mask = (1u << m) - 1;
+    uint32_t changes = (lfsr ^ (lfsr >> 1)) & mask;
+    const uint32_t fresh = (lfsr ^ (lfsr >> 3)) & mask;
+    lfsr = (lfsr >> m) | (fresh << (17 - m));
+    while (changes) {
+      const int k = __builtin_ctz(changes);
+      noise_edges[n++] = t + k * clock;
+      changes &= changes - 1;
+    }
+    t += m * clock;
+    shifts -= m;
   }
   noise_edges[n] = kSynthNever;
   ay.lfsr = lfsr;
