@@ -226,10 +226,40 @@ void run_noise(int32_t end) {
   ay.next_noise = t;
 }
 
+// What nobody hears (bit n of `heard`: tone n is heard; `noise`, `env`:
+// their listeners) keeps its phase up to `end` without a step per event.
+void keep_phase(int32_t end, unsigned heard, unsigned noise, unsigned env) {
+  for (int ch = 0; ch < 3; ++ch) {
+    if (((heard >> ch) & 1) || ay.next_tone[ch] >= end) continue;
+    const int32_t half = ay.half[ch];
+    const int32_t edges = (end - ay.next_tone[ch] + half - 1) / half;
+    if (edges & 1) ay.tone_out[ch] ^= 1;
+    ay.next_tone[ch] += edges * half;
+  }
+  if (!noise && ay.next_noise < end) {
+    const int32_t n = ay.noise_clock;
+    ay.next_noise += (end - ay.next_noise + n - 1) / n * n;
+  }
+  if (!env && ay.next_env < end) {
+    const int32_t n = ay.env_clock;
+    const int32_t steps = (end - ay.next_env + n - 1) / n;
+    envelope_advance(static_cast<uint32_t>(steps));
+    ay.next_env += steps * n;
+    refresh_amplitudes();
+  }
+}
+
 // Plays from ay.now to `end` (at most kPieceLength later). Only what a
 // channel hears is played edge by edge; the rest keeps its phase.
 void run_piece(int32_t end) {
+  // All three levels fixed at 0 (so no envelope either), as in a game that
+  // never uses the chip: nothing to hear.
+  if ((ay.reg[8] | ay.reg[9] | ay.reg[10]) == 0) {
+    keep_phase(end, 0, 0, 0);
+    return;
+  }
   bool heard[3];
+  unsigned heard_mask = 0;
   ChannelRun run[3];
   const unsigned noise = noise_listeners();
   const unsigned env = envelope_listeners();
@@ -237,6 +267,7 @@ void run_piece(int32_t end) {
   if (noise) run_noise(end);
   for (int ch = 0; ch < 3; ++ch) {
     heard[ch] = tone_heard(ch);
+    heard_mask |= static_cast<unsigned>(heard[ch]) << ch;
     ChannelRun& r = run[ch];
     r.next_tone = heard[ch] ? ay.next_tone[ch] : kSynthNever;
     r.level = ay.out[ch];
@@ -274,25 +305,7 @@ void run_piece(int32_t end) {
       ay.tone_out[ch] = static_cast<uint8_t>(run[ch].tone);
     }
   }
-  // What nobody hears keeps its phase without a step per event.
-  for (int ch = 0; ch < 3; ++ch) {
-    if (heard[ch] || ay.next_tone[ch] >= end) continue;
-    const int32_t half = ay.half[ch];
-    const int32_t edges = (end - ay.next_tone[ch] + half - 1) / half;
-    if (edges & 1) ay.tone_out[ch] ^= 1;
-    ay.next_tone[ch] += edges * half;
-  }
-  if (!noise && ay.next_noise < end) {
-    const int32_t n = ay.noise_clock;
-    ay.next_noise += (end - ay.next_noise + n - 1) / n * n;
-  }
-  if (!env && ay.next_env < end) {
-    const int32_t n = ay.env_clock;
-    const int32_t steps = (end - ay.next_env + n - 1) / n;
-    envelope_advance(static_cast<uint32_t>(steps));
-    ay.next_env += steps * n;
-    refresh_amplitudes();
-  }
+  keep_phase(end, heard_mask, noise, env);
 }
 
 int32_t earlier(int32_t a, int32_t b) { return a < b ? a : b; }
