@@ -163,17 +163,24 @@ int browse_files(char* chosen, char* start) {
   browser_open(s.view, start);
   scan_save_thumbnails();
   browser_prepare_comments();
+  // A reading with no button held after one with none changes nothing on
+  // the screen (not the list, not the keypad's highlight), so only the
+  // others are drawn: an idle browser only reads.
+  bool draw = true;
+  uint32_t previous = 0;
   for (;;) {
     if (s.view.refresh) {
       s.view.refresh = false;
       look_up_highlighted(s);
     }
-    draw_browser(s);
+    if (draw) draw_browser(s);
     const uint32_t mask = menu_next_reading(s.reader).buttons;
     const Outcome outcome =
         s.keypad ? act_through_keypad(s, mask, chosen, start) : act(s, mask, chosen, start);
     if (outcome == kChosen) return 1;
     if (outcome == kLeft) return 0;
     browser_keep_in_view(s.view);
+    draw = mask != 0 || previous != 0;
+    previous = mask;
   }
 }

@@ -184,11 +184,23 @@ void run_editor(const char* path) {
   editor_reader = MenuReader{ReadMode::poll_fast};
   open_path = path;
   set_quit_saver(save_open_text);
+  // A reading with no button held after one with none changes nothing on
+  // the screen, so only the others are drawn, and the cursor's blink at its
+  // time: an idle editor only reads, and draws twice a second.
+  bool draw = true;
+  uint32_t previous = 0;
   for (;;) {
-    draw_editor();
-    present_screen();
-    const ButtonState reading = menu_next_reading(editor_reader);
+    if (draw) {
+      draw_editor();
+      present_screen();
+    }
+    ButtonState reading;
+    const uint32_t blink_due = editor_screen.cursor_changed_ms + kEditorBlinkMs + 1;
+    draw = true;
+    if (!menu_next_reading_by(editor_reader, blink_due, reading)) continue;
     const Outcome outcome = act_on(reading.buttons);
+    draw = reading.buttons != 0 || previous != 0;
+    previous = reading.buttons;
     if (outcome == Outcome::kQuit) {
       // The program ends here; the text is saved first, as on leaving.
       quit_program(0);
