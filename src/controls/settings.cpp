@@ -8,6 +8,7 @@
 #include "controls/device.h"
 #include "machine/audio.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"cv_ntsc", &Settings::ntsc},
     {"cv_speed_limiter", &Settings::speed_limiter},
     {"cv_auto_fire_period", &Settings::auto_fire_period},
+    {"cv_sgm_enable", &Settings::sgm_enable},
 };
 
 void store_setting(void*, std::string_view key, int32_t value) {
@@ -51,40 +53,44 @@ void set_video_standard(int ntsc) {
 
 void reset_settings() {
   Settings& s = app.settings;
-  s.screenshot_index = 0;
+  RunCounters& c = app.counters;
   s.cpu_clock = kStandardClock;
   s.reverse_analog = 0;
   s.view_fps = 0;
   s.auto_fire = 0;
   s.auto_fire_period = 6;
-  s.auto_fire_phase = 0;
-  s.measured_fps = 0;
+  c.auto_fire_phase = 0;
+  c.measured_fps = 0;
   s.active_joystick = 0;
   s.snd_enable = 1;
   s.render_mode = 0;
   s.speed_limiter = 50;
-  s.skip_countdown = 0;
-  // vsync and skip_max_frame have no default and keep their values.
+  c.skip_countdown = 0;
+  s.sgm_enable = 1;
+  // vsync and skip_max_frame have no default and keep their values; the
+  // screenshot number follows the pictures in scr/, not the settings.
   set_video_standard(1);
   audio_set_enabled(s.snd_enable);
-  if (s.applied_clock != kStandardClock) {
+  sgm_set_present(s.sgm_enable != 0);
+  if (c.applied_clock != kStandardClock) {
     set_cpu_clock(kStandardClock);
-    s.applied_clock = kStandardClock;
+    c.applied_clock = kStandardClock;
   }
 }
 
 void apply_clock(int32_t mhz) {
-  if (mhz == app.settings.applied_clock) return;
+  if (mhz == app.counters.applied_clock) return;
   // The device layer refuses clocks outside its range and keeps the one it
   // had; the wish is recorded all the same, so it is not asked again.
   set_cpu_clock(mhz);
-  app.settings.applied_clock = mhz;
+  app.counters.applied_clock = mhz;
 }
 
 int load_settings(const char* path) {
   if (!read_config_file(path, store_setting, nullptr)) return 0;
   set_video_standard(app.settings.ntsc);
   audio_set_enabled(app.settings.snd_enable);
+  sgm_set_present(app.settings.sgm_enable != 0);
   apply_clock(app.settings.cpu_clock);
   return 0;
 }

@@ -119,7 +119,6 @@ uint8_t* read_image_file(const char* path, size_t* size) {
 int load_from_archive(const char* path) {
   const char* entry = find_archive_entry(path, "rom.col");
   if (!entry) return (last_error = CartError::kNoEntry, 1);
-  set_game(path);
   size_t size = 0;
   uint8_t* data = read_archive_entry(path, entry, &size);
   if (!data) return (last_error = CartError::kUnreadable, 1);
@@ -170,10 +169,12 @@ int load_cartridge_file(const char* path) {
 int load_cartridge(const char* path, int from_archive) {
   if (from_archive) {
     if (load_from_archive(path) != 0) return 1;
-  } else {
-    set_game(path);
-    if (!load_cartridge_file(path)) return 1;
+  } else if (!load_cartridge_file(path)) {
+    return 1;
   }
+  // The name, and with it the slots and the game's files, follow only a
+  // load that worked: after a failed one the running game keeps its own.
+  set_game(path);
   machine_reset();
   if (machine_hooks.load_game_files) machine_hooks.load_game_files();
   return 0;

@@ -101,7 +101,7 @@ TEST_F(ArchiveTest, SizesAndSignatures) {
       EXPECT_EQ(std::memcmp(machine_memory + 0x8000, c.image.data(), c.image.size()), 0) << c.what;
       EXPECT_EQ(hook_trace, "game;files;") << c.what;
     } else {
-      EXPECT_EQ(hook_trace, "game;") << c.what;
+      EXPECT_EQ(hook_trace, "") << c.what;  // the running game keeps its name
     }
   }
 }
@@ -162,7 +162,7 @@ TEST_F(ArchiveTest, DamagedEntryIsAFailedLoad) {
   reg(1, 0xE0);
   EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
   EXPECT_EQ(vdp.regs[1], 0xE0);  // no reset
-  EXPECT_EQ(hook_trace, "game;");
+  EXPECT_EQ(hook_trace, "");     // and no new name
 }
 
 TEST_F(ArchiveTest, DirectoryEntryAndMissingEntry) {
@@ -232,7 +232,7 @@ TEST_F(ArchiveTest, EntryOfAnotherSizeThanDeclaredIsAFailedLoad) {
     hook_trace.clear();
     EXPECT_EQ(load_cartridge(p.c_str(), 1), 1) << c.what;
     EXPECT_EQ(vdp.regs[1], 0xE0) << c.what;  // no reset
-    EXPECT_EQ(hook_trace, "game;") << c.what;
+    EXPECT_EQ(hook_trace, "") << c.what;
   }
 }
 
