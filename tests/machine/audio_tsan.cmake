@@ -22,5 +22,5 @@ if(NOT CV_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME machine_audio_tsan COMMAND machine_audio_tsan)
   set_tests_properties(machine_audio_tsan PROPERTIES
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1"
-    TIMEOUT 300)
+    TIMEOUT 300 LABELS unit)
 endif()
