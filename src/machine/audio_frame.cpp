@@ -106,13 +106,20 @@ int audio_frame_samples(const int16_t** samples) {
   return frame_count;
 }
 
+// The level the frame starts from, such that once the steps still waiting
+// in the buffer are integrated the output is what the chips put out now: a
+// state holds only the steps past its frame's end, and one taken inside a
+// frame end (as the menus take them) would otherwise leave the level off by
+// the frame's other steps at every load, until it overflowed.
 void audio_resync() {
   int32_t level = ay_output_level();
   for (int ch = 0; ch < kChannels; ++ch) {
     const int32_t a = kPsgLevel[psg_play.atten[ch]];
     level += psg_play.out[ch] ? a : -a;
   }
-  synth.level = level * (1 << kSynthUnitBits);  // level may be negative
+  int32_t pending = 0;
+  for (int32_t s : synth.step) pending += s;
+  synth.level = level * (1 << kSynthUnitBits) - pending;  // level may be negative
 }
 
 int32_t audio_steer_ppm() { return steer_ppm; }
