@@ -253,9 +253,11 @@ int main(int argc, char** argv) {
 
   machine_hooks.frame_input = frame_input;
   if (load_path) {
-    if (load_state_file(load_path, ends_with_nocase(load_path, ".stz")) != 0)
-      return fail("cannot load state '%s': missing, not 82068 bytes, damaged or out of range",
-                  load_path);
+    if (load_state_file(load_path, ends_with_nocase(load_path, ".stz")) != 0) {
+      std::fprintf(stderr, "cv-headless: cannot load state '%s': %s\n", load_path,
+                   state_error_text(state_last_error()));
+      return 1;
+    }
     // A menu loads a state inside a frame end, and the rest of that frame
     // end runs before the next slice; so does it here (not counted as a
     // frame of this run).

@@ -5,12 +5,26 @@
 // times at 0x6000-0x7FFF. A RAM write is stored into all eight mirrors so
 // that reads stay a single array access.
 //
+// Bank-switched cartridges (64 KB to 1 MB in 16 KB pages): the last page is
+// copied to 0x8000-0xBFFF once, at load; 0xC000-0xFFFF is read through
+// cart_window, a pointer to the selected page that changes only when a page
+// is selected, so a read costs one comparison more than a flat array and
+// nothing per page. For a plain cartridge the window points into the image
+// itself. Every read from 0xFFC0 up, data or instruction fetch, selects
+// page (address AND (pages - 1)); it returns the byte of the page shown
+// before the selection (what the board returns on that access is unknown;
+// software keeps these 64 bytes alike in every page). Writes there change
+// nothing: no document describes a write selecting, and software selects
+// by reading. A reset shows page 0.
+//
 // Ports, decoded by bits 5-7 only (port AND 0xE0):
 //   0x80 write: controllers to keypad mode    0xC0 write: joystick mode
 //   0xA0 video chip (odd: control/status, even: data)
 //   0xE0 write: sound chip; read: controller (bit 1 selects which)
 //   everything else: writes ignored, reads 0xFF.
 #include "machine/memory.h"
+
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +34,12 @@
 #include "machine/psg.h"
 #include "machine/scanline.h"
 #include "machine/vdp.h"
+#include "z80/bytes.h"
 #include "z80/z80.h"
 
 uint8_t* machine_memory = nullptr;
+CartridgeBanks cart_banks = {nullptr, 0, 0, 0};
+const uint8_t* cart_window = nullptr;
 ControllerState controllers = {{0xFFFF, 0xFFFF}};
 uint8_t controller_mode = kControllerKeypad;
 MachineHooks machine_hooks;
@@ -36,17 +53,88 @@ bool alloc_machine() {
   }
   std::memset(machine_memory, 0xFF, kMemorySize);
   std::memset(vdp.vram, 0xFF, kVramSize);
+  set_plain_cartridge();
   return true;
 }
 
 void free_machine() {
+  set_plain_cartridge();
+  cart_window = nullptr;
   std::free(machine_memory);
   machine_memory = nullptr;
   std::free(vdp.vram);
   vdp.vram = nullptr;
 }
 
-uint8_t z80_read(uint16_t address) { return machine_memory[address]; }
+namespace {
+
+// Out of line: runs only for reads of the last 64 addresses.
+__attribute__((noinline)) void select_by_read(uint16_t address) {
+  if (cart_banks.pages != 0) select_cartridge_page(address);
+}
+
+// Section "BANK": the selected page of the loaded image.
+size_t bank_section_length() { return cart_banks.pages != 0 ? kBankSectionSize : 0; }
+
+void write_bank_section(uint8_t* out) {
+  out[0] = static_cast<uint8_t>(cart_banks.page);
+  out[1] = static_cast<uint8_t>(cart_banks.pages);
+  put_le16(out + 2, 0);
+  put_le32(out + 4, cart_banks.rom_crc);
+}
+
+bool check_bank_section(uint16_t, const uint8_t* in, size_t length) {
+  return length == kBankSectionSize && cart_banks.pages != 0 && in[1] == cart_banks.pages &&
+         in[0] < cart_banks.pages && get_le32(in + 4) == cart_banks.rom_crc;
+}
+
+void apply_bank_section(uint16_t, const uint8_t* in, size_t) { select_cartridge_page(in[0]); }
+
+}  // namespace
+
+// A state without the section was saved with a plain cartridge, whose
+// image its stream holds: the machine runs that one.
+const StateSectionKind kCartridgePageSection = {
+    state_tag("BANK"),  1,
+    kBankSectionSize,   bank_section_length,
+    write_bank_section, check_bank_section,
+    apply_bank_section, set_plain_cartridge,
+};
+
+void set_banked_cartridge(uint8_t* rom, int pages) {
+  std::free(cart_banks.rom);
+  const size_t size = static_cast<size_t>(pages) * kPageSize;
+  cart_banks.rom = rom;
+  cart_banks.pages = pages;
+  cart_banks.rom_crc =
+      static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), rom, static_cast<uInt>(size)));
+  std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
+  select_cartridge_page(0);
+}
+
+void set_plain_cartridge() {
+  std::free(cart_banks.rom);
+  cart_banks = {nullptr, 0, 0, 0};
+  cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
+}
+
+void select_cartridge_page(int page) {
+  if (cart_banks.pages == 0) return;
+  cart_banks.page = page & (cart_banks.pages - 1);
+  cart_window = cart_banks.rom + static_cast<size_t>(cart_banks.page) * kPageSize;
+}
+
+void copy_address_space(uint8_t out[kMemorySize]) {
+  std::memcpy(out, machine_memory, kBankWindow);
+  std::memcpy(out + kBankWindow, cart_window, kMemorySize - kBankWindow);
+}
+
+uint8_t z80_read(uint16_t address) {
+  if (address < kBankWindow) return machine_memory[address];
+  const uint8_t value = cart_window[address - kBankWindow];
+  if (address >= kBankSelectFirst) select_by_read(address);
+  return value;
+}
 
 void z80_write(uint16_t address, uint8_t value) {
   if ((address & 0xE000) != 0x6000) return;
@@ -112,5 +200,6 @@ void machine_reset() {
   controller_mode = kControllerKeypad;
   psg_reset(set_channel);
   psg_sync(1);  // collect channel changes, hand them over at frame ends
+  select_cartridge_page(0);
   z80_reset();
 }

@@ -19,6 +19,7 @@
 #include "machine/psg.h"
 
 #include "machine/audio.h"
+#include "z80/bytes.h"
 
 PsgState psg;
 
@@ -70,23 +71,9 @@ void write_tone_data(uint8_t v) {
   report(channel);
 }
 
-void put32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  p[0] = static_cast<uint8_t>(u);
-  p[1] = static_cast<uint8_t>(u >> 8);
-  p[2] = static_cast<uint8_t>(u >> 16);
-  p[3] = static_cast<uint8_t>(u >> 24);
-}
-
 bool is_tone_latch(uint8_t v) {
   const int kind = v & 0xF0;
   return kind == 0x80 || kind == 0xA0 || kind == 0xC0;
-}
-
-int32_t get32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -137,19 +124,20 @@ void psg_reset(PsgChangeCallback on_change) {
   reset_audio_channels();
 }
 
-// Image layout: 0 reserved word, 4 freq[4], 20 volume[4], 36 deferred,
-// 40 noise_mode, 41 tone_latch, 42 changed, 43 reserved byte, 44 callback
-// reference (always written as 0: a pointer means nothing in a file).
+// Image layout: the kPsgImage offsets (psg.h). The callback reference is
+// always written as 0: a pointer means nothing in a file.
 void psg_serialise(const PsgState& s, uint8_t out[kPsgStateSize]) {
-  put32(out + 0, s.reserved0);
-  for (int i = 0; i < 4; ++i) put32(out + 4 + 4 * i, s.freq[i]);
-  for (int i = 0; i < 4; ++i) put32(out + 20 + 4 * i, s.volume[i]);
-  put32(out + 36, s.deferred);
-  out[40] = s.noise_mode;
-  out[41] = s.tone_latch;
-  out[42] = s.changed;
-  out[43] = s.reserved43;
-  put32(out + 44, 0);
+  put_le32(out + kPsgImageReserved0, static_cast<uint32_t>(s.reserved0));
+  for (int i = 0; i < 4; ++i)
+    put_le32(out + kPsgImageFreq + 4 * i, static_cast<uint32_t>(s.freq[i]));
+  for (int i = 0; i < 4; ++i)
+    put_le32(out + kPsgImageVolume + 4 * i, static_cast<uint32_t>(s.volume[i]));
+  put_le32(out + kPsgImageDeferred, static_cast<uint32_t>(s.deferred));
+  out[kPsgImageNoiseMode] = s.noise_mode;
+  out[kPsgImageToneLatch] = s.tone_latch;
+  out[kPsgImageChanged] = s.changed;
+  out[kPsgImageReserved43] = s.reserved43;
+  put_le32(out + kPsgImageCallback, 0);
 }
 
 // The reserved fields and the callback reference carry nothing and are not
@@ -157,10 +145,10 @@ void psg_serialise(const PsgState& s, uint8_t out[kPsgStateSize]) {
 // byte that is not a tone latch (a damaged file) reads as no latch, since the
 // data byte takes its channel number from it.
 void psg_deserialise(const uint8_t in[kPsgStateSize], PsgState& s) {
-  for (int i = 0; i < 4; ++i) s.freq[i] = get32(in + 4 + 4 * i);
-  for (int i = 0; i < 4; ++i) s.volume[i] = get32(in + 20 + 4 * i);
-  s.deferred = get32(in + 36);
-  s.noise_mode = in[40];
-  s.tone_latch = is_tone_latch(in[41]) ? in[41] : 0;
-  s.changed = in[42];
+  for (int i = 0; i < 4; ++i) s.freq[i] = get_le32_signed(in + kPsgImageFreq + 4 * i);
+  for (int i = 0; i < 4; ++i) s.volume[i] = get_le32_signed(in + kPsgImageVolume + 4 * i);
+  s.deferred = get_le32_signed(in + kPsgImageDeferred);
+  s.noise_mode = in[kPsgImageNoiseMode];
+  s.tone_latch = is_tone_latch(in[kPsgImageToneLatch]) ? in[kPsgImageToneLatch] : 0;
+  s.changed = in[kPsgImageChanged];
 }

@@ -22,6 +22,19 @@ struct PsgState {
 };
 
 constexpr int kPsgStateSize = 48;  // size in save states
+// Offsets in the 48-byte image: four 32-bit frequencies, four 32-bit
+// volumes, the 32-bit collecting flag, then single bytes; the reserved
+// word at 0 and the callback reference at 44 carry nothing.
+constexpr int kPsgImageReserved0 = 0;
+constexpr int kPsgImageFreq = 4;
+constexpr int kPsgImageVolume = 20;
+constexpr int kPsgImageDeferred = 36;
+constexpr int kPsgImageNoiseMode = 40;
+constexpr int kPsgImageToneLatch = 41;
+constexpr int kPsgImageChanged = 42;
+constexpr int kPsgImageReserved43 = 43;
+constexpr int kPsgImageCallback = 44;
+static_assert(kPsgImageCallback + 4 == kPsgStateSize, "the callback reference ends the image");
 
 // Frequency value of a tone with 10-bit period n: 131072 / (n + 1), and 0
 // (silence) above this limit, which silences periods 0 to 7.

@@ -3,8 +3,10 @@
 // The stream is built and read field by field at fixed offsets (never by
 // copying records), so a state written by the handheld (32-bit, 4-byte
 // pointers) loads on a desktop and the other way round. A load reads and
-// checks the whole stream before touching the machine: a truncated, damaged
+// checks the whole file before touching the machine: a truncated, damaged
 // or out-of-range file is refused and the game keeps running as it was.
+// After the stream come the sections (their layout, and how to add one, is
+// described in state_sections.cpp); a file of the bare stream has none.
 #include "machine/state_file.h"
 
 #include <fcntl.h>
@@ -17,11 +19,14 @@
 #include "machine/replace_file.h"
 #include "machine/scanline.h"
 #include "machine/vdp.h"
+#include "z80/bytes.h"
 
 namespace {
 
-// One stream for loads and saves (a single global, no allocation).
-uint8_t state_buffer[kStateSize];
+// One file's bytes for loads and saves (a single global, no allocation);
+// one byte more than the largest file tells a file too long.
+uint8_t state_buffer[kStateFileMax + 1];
+StateError last_error = StateError::kNone;
 
 constexpr int kVdpModeCount = 4;
 constexpr int kColourCount = 16;
@@ -48,19 +53,6 @@ constexpr TableSpans kTableSpans[kVdpModeCount] = {
     {24 * 32, 0, 256 * 8, 32 * 4, 256 * 8},          // multicolour
 };
 
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-int32_t get_signed32(const uint8_t* p) { return static_cast<int32_t>(get32(p)); }
-
 bool table_fits(uint32_t base, int span) {
   if (base >= static_cast<uint32_t>(kVramSize)) return false;
   return base + static_cast<uint32_t>(span) <= static_cast<uint32_t>(kVramSize);
@@ -73,12 +65,13 @@ bool is_tone_latch(uint8_t v) {
 
 bool psg_is_valid(const uint8_t* p) {
   for (int i = 0; i < 4; ++i) {
-    const int32_t freq = get_signed32(p + 4 + 4 * i);
-    const int32_t volume = get_signed32(p + 20 + 4 * i);
+    const int32_t freq = get_le32_signed(p + kPsgImageFreq + 4 * i);
+    const int32_t volume = get_le32_signed(p + kPsgImageVolume + 4 * i);
     if (freq < 0 || freq > kPsgMaxFreq || volume < 0 || volume > kPsgMaxVolume) return false;
   }
-  const int32_t deferred = get_signed32(p + 36);
-  const uint8_t noise_mode = p[40], tone_latch = p[41], changed = p[42];
+  const int32_t deferred = get_le32_signed(p + kPsgImageDeferred);
+  const uint8_t noise_mode = p[kPsgImageNoiseMode], tone_latch = p[kPsgImageToneLatch],
+                changed = p[kPsgImageChanged];
   return (deferred == 0 || deferred == 1) && noise_mode <= kPsgNoiseModeMax &&
          (tone_latch == 0 || is_tone_latch(tone_latch)) && (changed & ~kPsgChannelBits) == 0;
 }
@@ -94,16 +87,16 @@ bool vdp_is_valid(const uint8_t* h) {
   const uint8_t mode = h[kStateMode];
   if (mode >= kVdpModeCount) return false;
   if (h[kStateLineCounter] > kVisibleLines) return false;
-  if (get16(h + kStateWriteAddress) >= kVramSize || get16(h + kStateReadAddress) >= kVramSize)
+  if (get_le16(h + kStateWriteAddress) >= kVramSize || get_le16(h + kStateReadAddress) >= kVramSize)
     return false;
   if (h[kStateLatch] > 1) return false;
   if (h[kStateTextColour] >= kColourCount || h[kStateBackdrop] >= kColourCount) return false;
   const TableSpans& span = kTableSpans[mode];
-  return table_fits(get32(h + kStateNameBase), span.name) &&
-         table_fits(get32(h + kStateColourBase), span.colour) &&
-         table_fits(get32(h + kStatePatternBase), span.pattern) &&
-         table_fits(get32(h + kStateSpriteAttrBase), span.sprite_attr) &&
-         table_fits(get32(h + kStateSpritePatternBase), span.sprite_pattern);
+  return table_fits(get_le32(h + kStateNameBase), span.name) &&
+         table_fits(get_le32(h + kStateColourBase), span.colour) &&
+         table_fits(get_le32(h + kStatePatternBase), span.pattern) &&
+         table_fits(get_le32(h + kStateSpriteAttrBase), span.sprite_attr) &&
+         table_fits(get_le32(h + kStateSpritePatternBase), span.sprite_pattern);
 }
 
 // Reads up to size bytes; returns the count, or -1 on a read error.
@@ -112,30 +105,37 @@ long read_some(gzFile gz, uint8_t* out, unsigned size) {
   return n < 0 ? -1 : n;
 }
 
-int read_compressed(const char* path, uint8_t* out) {
+// Reads into out until the data ends or one byte more than cap - 1 would be
+// needed; *size is the count. The caller's cap is one above the largest
+// file, so a read that fills it is a file too long.
+StateError read_compressed(const char* path, uint8_t* out, size_t cap, size_t* size) {
   gzFile gz = gzopen(path, "rb");
-  if (gz == nullptr) return 1;
-  long got = 0;
-  while (got < kStateSize) {
-    const long n = read_some(gz, out + got, static_cast<unsigned>(kStateSize - got));
+  if (gz == nullptr) return StateError::kUnreadable;
+  size_t got = 0;
+  bool failed = false;
+  while (got < cap) {
+    const size_t want = cap - got > (1u << 20) ? (1u << 20) : cap - got;
+    const long n = read_some(gz, out + got, static_cast<unsigned>(want));
+    if (n < 0) failed = true;
     if (n <= 0) break;
-    got += n;
+    got += static_cast<size_t>(n);
   }
-  uint8_t extra;
-  // Reading past the stream's end also makes zlib check its length and
-  // checksum trailer.
-  const bool complete = got == kStateSize && read_some(gz, &extra, 1) == 0;
+  // Reading to the stream's end makes zlib check its length and checksum
+  // trailer; a file cut short shows as an error there.
   const bool closed = gzclose(gz) == Z_OK;
-  return complete && closed ? 0 : 1;
+  *size = got;
+  if (got == cap) return StateError::kTooLong;
+  return failed || !closed ? StateError::kUnreadable : StateError::kNone;
 }
 
-int read_plain(const char* path, uint8_t* out) {
+StateError read_plain(const char* path, uint8_t* out, size_t cap, size_t* size) {
   std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return 1;
-  const bool whole = std::fread(out, 1, kStateSize, f) == static_cast<size_t>(kStateSize);
-  const bool at_end = std::fgetc(f) == EOF && !std::ferror(f);
+  if (f == nullptr) return StateError::kUnreadable;
+  *size = std::fread(out, 1, cap, f);
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  return whole && at_end ? 0 : 1;
+  if (failed) return StateError::kUnreadable;
+  return *size == cap ? StateError::kTooLong : StateError::kNone;
 }
 
 }  // namespace
@@ -145,15 +145,15 @@ void state_capture(uint8_t out[kStateSize]) {
   z80_serialise(z80, out + kStateZ80);
   psg_serialise(psg, out + kStatePsg);
   out[kStateControllerMode] = controller_mode;
-  put16(out + kStateController0, controllers.word[0]);
-  put16(out + kStateController1, controllers.word[1]);
-  put32(out + kStatePatternBase, vdp.pattern_base);
-  put32(out + kStateNameBase, vdp.name_base);
-  put32(out + kStateColourBase, vdp.colour_base);
-  put32(out + kStateSpritePatternBase, vdp.sprite_pattern_base);
-  put32(out + kStateSpriteAttrBase, vdp.sprite_attr_base);
-  put16(out + kStateWriteAddress, vdp.write_address);
-  put16(out + kStateReadAddress, vdp.read_address);
+  put_le16(out + kStateController0, controllers.word[0]);
+  put_le16(out + kStateController1, controllers.word[1]);
+  put_le32(out + kStatePatternBase, vdp.pattern_base);
+  put_le32(out + kStateNameBase, vdp.name_base);
+  put_le32(out + kStateColourBase, vdp.colour_base);
+  put_le32(out + kStateSpritePatternBase, vdp.sprite_pattern_base);
+  put_le32(out + kStateSpriteAttrBase, vdp.sprite_attr_base);
+  put_le16(out + kStateWriteAddress, vdp.write_address);
+  put_le16(out + kStateReadAddress, vdp.read_address);
   out[kStateLatch] = vdp.latch;
   out[kStateTextColour] = vdp.text_colour;
   out[kStateBackdrop] = vdp.backdrop;
@@ -161,8 +161,35 @@ void state_capture(uint8_t out[kStateSize]) {
   out[kStateLineCounter] = line_counter;
   for (int i = 0; i < 8; ++i) out[kStateRegs + i] = vdp.regs[i];
   out[kStateStatus] = vdp.status;
-  std::memcpy(out + kStateMemoryOffset, machine_memory, kMemorySize);
+  copy_address_space(out + kStateMemoryOffset);
   std::memcpy(out + kStateVramOffset, vdp.vram, kVramSize);
+}
+
+size_t state_capture_all(uint8_t* out, size_t cap) {
+  if (cap < static_cast<size_t>(kStateSize)) return 0;
+  state_capture(out);
+  const size_t room = cap - kStateSize;
+  const size_t trailer = write_state_sections(state_section_kinds(), out + kStateSize,
+                                              room < kStateSectionsMax ? room : kStateSectionsMax);
+  // A trailer that would not fit leaves no state at all rather than one
+  // missing a section.
+  if (trailer == 0) {
+    for (int i = 0; i < state_section_kinds().count; ++i)
+      if (state_section_kinds().kinds[i]->length() != 0) return 0;
+  }
+  return kStateSize + trailer;
+}
+
+StateError state_check(const uint8_t* in, size_t size) {
+  if (size < static_cast<size_t>(kStateSize)) return StateError::kShort;
+  if (size > kStateFileMax) return StateError::kTooLong;
+  if (!state_is_valid(in)) return StateError::kOutOfRange;
+  return check_state_sections(state_section_kinds(), in + kStateSize, size - kStateSize);
+}
+
+void state_apply(const uint8_t* in, size_t size) {
+  state_restore(in);
+  apply_state_sections(state_section_kinds(), in + kStateSize, size - kStateSize);
 }
 
 bool state_is_valid(const uint8_t in[kStateSize]) {
@@ -175,15 +202,15 @@ void state_restore(const uint8_t in[kStateSize]) {
   z80_deserialise(in + kStateZ80, z80);
   psg_deserialise(in + kStatePsg, psg);  // keeps the audio output's callback
   controller_mode = in[kStateControllerMode];
-  controllers.word[0] = get16(in + kStateController0);
-  controllers.word[1] = get16(in + kStateController1);
-  vdp.pattern_base = static_cast<uint16_t>(get32(in + kStatePatternBase));
-  vdp.name_base = static_cast<uint16_t>(get32(in + kStateNameBase));
-  vdp.colour_base = static_cast<uint16_t>(get32(in + kStateColourBase));
-  vdp.sprite_pattern_base = static_cast<uint16_t>(get32(in + kStateSpritePatternBase));
-  vdp.sprite_attr_base = static_cast<uint16_t>(get32(in + kStateSpriteAttrBase));
-  vdp.write_address = get16(in + kStateWriteAddress);
-  vdp.read_address = get16(in + kStateReadAddress);
+  controllers.word[0] = get_le16(in + kStateController0);
+  controllers.word[1] = get_le16(in + kStateController1);
+  vdp.pattern_base = static_cast<uint16_t>(get_le32(in + kStatePatternBase));
+  vdp.name_base = static_cast<uint16_t>(get_le32(in + kStateNameBase));
+  vdp.colour_base = static_cast<uint16_t>(get_le32(in + kStateColourBase));
+  vdp.sprite_pattern_base = static_cast<uint16_t>(get_le32(in + kStateSpritePatternBase));
+  vdp.sprite_attr_base = static_cast<uint16_t>(get_le32(in + kStateSpriteAttrBase));
+  vdp.write_address = get_le16(in + kStateWriteAddress);
+  vdp.read_address = get_le16(in + kStateReadAddress);
   vdp.latch = in[kStateLatch];
   vdp.text_colour = in[kStateTextColour];
   vdp.backdrop = in[kStateBackdrop];
@@ -195,13 +222,23 @@ void state_restore(const uint8_t in[kStateSize]) {
   std::memcpy(vdp.vram, in + kStateVramOffset, kVramSize);
 }
 
-int read_state_stream(const char* path, int compressed, uint8_t out[kStateSize]) {
-  if (path == nullptr) return 1;
-  return compressed ? read_compressed(path, out) : read_plain(path, out);
+StateError read_state_bytes(const char* path, int compressed, uint8_t* out, size_t cap,
+                            size_t* size) {
+  *size = 0;
+  if (path == nullptr) return StateError::kUnreadable;
+  if (cap <= kStateFileMax) return StateError::kTooLong;
+  const StateError e = compressed ? read_compressed(path, out, kStateFileMax + 1, size)
+                                  : read_plain(path, out, kStateFileMax + 1, size);
+  if (e != StateError::kNone) return e;
+  return *size < static_cast<size_t>(kStateSize) ? StateError::kShort : StateError::kNone;
 }
 
 int write_state_stream(const char* path, int compressed, const uint8_t in[kStateSize]) {
-  if (path == nullptr) return 1;
+  return write_state_bytes(path, compressed, in, kStateSize);
+}
+
+int write_state_bytes(const char* path, int compressed, const uint8_t* in, size_t size) {
+  if (path == nullptr || size > kStateFileMax) return 1;
   const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
   if (fd < 0) return 1;
   bool ok;
@@ -214,26 +251,31 @@ int write_state_stream(const char* path, int compressed, const uint8_t in[kState
       if (gz_fd >= 0) ::close(gz_fd);
       ok = false;
     } else {
-      const bool written = gzwrite(gz, in, kStateSize) == kStateSize;
+      const bool written = gzwrite(gz, in, static_cast<unsigned>(size)) == static_cast<int>(size);
       ok = gzclose(gz) == Z_OK && written;
     }
   } else {
-    ok = write_all(fd, in, kStateSize);
+    ok = write_all(fd, in, size);
   }
   const bool synced = sync_and_close(fd);
   return ok && synced ? 0 : 1;
 }
 
 int load_state_file(const char* path, int compressed) {
-  if (read_state_stream(path, compressed, state_buffer) != 0) return 1;
-  if (!state_is_valid(state_buffer)) return 1;
-  state_restore(state_buffer);
+  size_t size = 0;
+  last_error = read_state_bytes(path, compressed, state_buffer, sizeof state_buffer, &size);
+  if (last_error == StateError::kNone) last_error = state_check(state_buffer, size);
+  if (last_error != StateError::kNone) return 1;
+  state_apply(state_buffer, size);
   return 0;
 }
 
+StateError state_last_error() { return last_error; }
+
 int write_live_state(const char* path, int compressed) {
-  state_capture(state_buffer);
-  return write_state_stream(path, compressed, state_buffer);
+  const size_t size = state_capture_all(state_buffer, sizeof state_buffer);
+  if (size == 0) return 1;
+  return write_state_bytes(path, compressed, state_buffer, size);
 }
 
 int save_state_file(const char* path, int compressed) {

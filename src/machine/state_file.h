@@ -1,13 +1,16 @@
 // Save-state stream: the whole machine as one 82 068-byte little-endian
 // stream (processor, sound chip, controllers, video chip registers, the 64 KB
-// address space and the 16 KB of VRAM), and its files: ".stz" is the stream
-// through zlib's gzip functions, ".sta" the plain stream.
+// address space and the 16 KB of VRAM), followed by sections for what the
+// machine holds beyond it (state_sections.h), and its files: ".stz" is all
+// of it through zlib's gzip functions, ".sta" the plain bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "machine/memory.h"
 #include "machine/psg.h"
+#include "machine/state_sections.h"
 #include "z80/z80.h"
 
 constexpr int kStateHeaderSize = 148;
@@ -15,6 +18,8 @@ constexpr int kStateMemoryOffset = kStateHeaderSize;
 constexpr int kStateVramOffset = kStateMemoryOffset + kMemorySize;
 constexpr int kStateSize = kStateVramOffset + kVramSize;
 static_assert(kStateSize == 82068, "state stream size");
+// A whole state file: the stream and the largest trailer of sections.
+constexpr size_t kStateFileMax = kStateSize + kStateSectionsMax;
 
 // Header offsets.
 constexpr int kStateZ80 = 0;
@@ -40,8 +45,17 @@ static_assert(kStatePsg + kPsgStateSize == kStateControllerMode, "sound chip rec
 static_assert(kStateStatus + 1 + 2 == kStateHeaderSize, "two reserved bytes end the header");
 
 // The live machine as a stream; reserved bytes and the sound chip's
-// callback reference are written as 0.
+// callback reference are written as 0. The address space is the one the
+// processor sees (a bank-switched cartridge's selected page at 0xC000).
 void state_capture(uint8_t out[kStateSize]);
+// The stream and the sections of the live machine; returns the size (at
+// most kStateFileMax), 0 when cap is too small.
+size_t state_capture_all(uint8_t* out, size_t cap);
+// Checks a whole state (stream, then sections) against the machine.
+StateError state_check(const uint8_t* in, size_t size);
+// Resets the machine and applies a checked state: the stream, then the
+// sections.
+void state_apply(const uint8_t* in, size_t size);
 // True when every field of the stream is one the machine can run from:
 // screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
 // table the current mode reads inside VRAM, colours 0-15, a usable
@@ -50,17 +64,24 @@ bool state_is_valid(const uint8_t in[kStateSize]);
 // Resets the machine and applies a valid stream (check it first).
 void state_restore(const uint8_t in[kStateSize]);
 
-// Reads exactly one stream from path (gzip when compressed); a shorter or
-// longer file, a damaged compressed stream or a read error gives 1.
-int read_state_stream(const char* path, int compressed, uint8_t out[kStateSize]);
-// Writes the stream to path itself (created or truncated) and flushes it to
-// storage; 1 on any failure, in which case the file may be incomplete.
+// Reads a whole state file (gzip when compressed) into out (cap bytes,
+// at least kStateFileMax) and stores its size. kShort below the stream,
+// kTooLong above kStateFileMax, kUnreadable for a missing file, a read
+// error or damaged compressed data.
+StateError read_state_bytes(const char* path, int compressed, uint8_t* out, size_t cap,
+                            size_t* size);
+// Writes size bytes to path itself (created or truncated) and flushes them
+// to storage; 1 on any failure, in which case the file may be incomplete.
+int write_state_bytes(const char* path, int compressed, const uint8_t* in, size_t size);
+// The bare stream, as files were before sections.
 int write_state_stream(const char* path, int compressed, const uint8_t in[kStateSize]);
 
-// Loads a state file into the running machine: the whole stream is read and
-// checked first, and only a complete valid one resets the machine and
-// replaces its state. 0 loaded; 1 refused, with the machine untouched.
+// Loads a state file into the running machine: the whole file is read and
+// checked first (stream and sections), and only a complete valid one resets
+// the machine and replaces its state. 0 loaded; 1 refused, with the machine
+// untouched and the reason in state_last_error().
 int load_state_file(const char* path, int compressed);
+StateError state_last_error();
 // The live machine into path, through a temporary file renamed over it when
 // complete, so a failed save keeps the old file. 0 on success.
 int save_state_file(const char* path, int compressed);

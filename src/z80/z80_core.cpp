@@ -18,6 +18,7 @@
 // over except through DAA; undocumented ED encodings and DD/FD CB forms other
 // than (IX+d) operations cost nothing. An index-prefixed opcode that runs
 // as its unprefixed instruction costs 4 plus that instruction's cost.
+#include "z80/bytes.h"
 #include "z80/z80_internal.h"
 
 Z80State z80;
@@ -82,37 +83,18 @@ void z80_interrupt(uint16_t request) {
   }
 }
 
-namespace {
-
-void put16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-}  // namespace
-
 void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]) {
   const uint16_t words[12] = {s.af, s.bc, s.de,  s.hl,  s.ix,  s.iy,
                               s.pc, s.sp, s.af2, s.bc2, s.de2, s.hl2};
-  for (int i = 0; i < 12; ++i) put16(out + 2 * i, words[i]);
+  for (int i = 0; i < 12; ++i) put_le16(out + 2 * i, words[i]);
   out[24] = s.iff;
   out[25] = s.i;
   out[26] = s.r;
   out[27] = s.reserved27;
-  put32(out + 28, static_cast<uint32_t>(s.period));
-  put32(out + 32, static_cast<uint32_t>(s.budget));
-  put32(out + 36, s.reserved36);
-  put16(out + 40, s.reserved40);
+  put_le32(out + 28, static_cast<uint32_t>(s.period));
+  put_le32(out + 32, static_cast<uint32_t>(s.budget));
+  put_le32(out + 36, s.reserved36);
+  put_le16(out + 40, s.reserved40);
   out[42] = s.reserved42;
   out[43] = s.reserved43;
   for (int i = 0; i < 8; ++i) out[44 + i] = s.reserved44[i];
@@ -121,15 +103,15 @@ void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]) {
 void z80_deserialise(const uint8_t in[kZ80StateSize], Z80State& s) {
   uint16_t* words[12] = {&s.af, &s.bc, &s.de,  &s.hl,  &s.ix,  &s.iy,
                          &s.pc, &s.sp, &s.af2, &s.bc2, &s.de2, &s.hl2};
-  for (int i = 0; i < 12; ++i) *words[i] = get16(in + 2 * i);
+  for (int i = 0; i < 12; ++i) *words[i] = get_le16(in + 2 * i);
   s.iff = in[24];
   s.i = in[25];
   s.r = in[26];
   s.reserved27 = in[27];
-  s.period = static_cast<int32_t>(get32(in + 28));
-  s.budget = static_cast<int32_t>(get32(in + 32));
-  s.reserved36 = get32(in + 36);
-  s.reserved40 = get16(in + 40);
+  s.period = static_cast<int32_t>(get_le32(in + 28));
+  s.budget = static_cast<int32_t>(get_le32(in + 32));
+  s.reserved36 = get_le32(in + 36);
+  s.reserved40 = get_le16(in + 40);
   s.reserved42 = in[42];
   s.reserved43 = in[43];
   for (int i = 0; i < 8; ++i) s.reserved44[i] = in[44 + i];

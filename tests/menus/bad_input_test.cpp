@@ -259,6 +259,25 @@ void expect_state_refused(const std::string& path) {
   EXPECT_TRUE(before == after) << "the machine changed";
 }
 
+// The stream followed by a trailer of one section: tag, version, the length
+// its header claims, and the payload bytes actually there (checksum right
+// for them).
+Bytes with_section(const Bytes& stream, const char* tag, uint16_t version, uint32_t claimed,
+                   const Bytes& payload) {
+  Bytes s = stream;
+  s.insert(s.end(), kStateMagic, kStateMagic + kStateMagicSize);
+  uint8_t h[4 + kStateSectionHeaderSize] = {1, 0, 0, 0};  // one section
+  std::memcpy(h + 4, tag, 4);
+  h[8] = static_cast<uint8_t>(version);
+  for (int i = 0; i < 4; ++i) h[12 + i] = static_cast<uint8_t>(claimed >> (8 * i));
+  const uint32_t crc =
+      static_cast<uint32_t>(crc32(0, payload.data(), static_cast<uInt>(payload.size())));
+  for (int i = 0; i < 4; ++i) h[16 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  s.insert(s.end(), h, h + sizeof h);
+  s.insert(s.end(), payload.begin(), payload.end());
+  return s;
+}
+
 struct Field {
   const char* what;
   int offset;
@@ -454,6 +473,24 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
                      static_cast<int>(chunk.size()));
          gzclose(gz);
          return d + "/bomb.stz";
+       },
+       expect_state_refused},
+      {"state with an unknown section",
+       [&](const std::string& d) {
+         put(d + "/unknown.sta", with_section(stream, "ZZZZ", 1, 4, {1, 2, 3, 4}));
+         return d + "/unknown.sta";
+       },
+       expect_state_refused},
+      {"state with a truncated section",
+       [&](const std::string& d) {
+         put(d + "/cut.sta", with_section(stream, "BANK", 1, 8, {0, 8, 0, 0}));
+         return d + "/cut.sta";
+       },
+       expect_state_refused},
+      {"state with a section claiming 4 GB",
+       [&](const std::string& d) {
+         put(d + "/huge.sta", with_section(stream, "BANK", 1, 0xFFFFFFFFu, Bytes(8, 0)));
+         return d + "/huge.sta";
        },
        expect_state_refused},
       {"cartridge path of 255 characters",
