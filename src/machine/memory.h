@@ -73,7 +73,7 @@ extern uint8_t controller_mode;
 
 // Key index (0-9, 10 '*', 11 '#', 12/13 extra keys, 15 none) to the 4-bit
 // code the keypad puts on the bus.
-inline constexpr uint8_t keypad_code[16] = {10, 13, 7, 12, 2, 3, 14, 5, 1, 11, 6, 9, 8, 4, 15, 15};
+inline constexpr uint8_t keypad_code[16] = {10, 13, 7, 12, 2, 3, 14, 5, 1, 11, 9, 6, 8, 4, 15, 15};
 
 // Video chip, scanline counter, controllers, sound chip, processor, and
 // page 0 at 0xC000; memory, VRAM and the VRAM address registers keep their

@@ -74,34 +74,58 @@ TEST_F(BiosTest, InterfaceBytes) {
   }
 }
 
+// The places software reads from the BIOS besides its routines, and the
+// jump table: every entry a JP to a routine inside the BIOS.
+TEST_F(BiosTest, FontPlacesPortBytesAndJumpTable) {
+  auto word = [](int at) { return machine_memory[at] | (machine_memory[at + 1] << 8); };
+  const int letter_a = word(0x006A), digit_0 = word(0x006C);
+  // Glyph c at 0x158B + (c - 29) * 8, reached through both pointers.
+  EXPECT_EQ(letter_a, 0x158B + ('A' - 29) * 8);
+  EXPECT_EQ(digit_0, 0x158B + ('0' - 29) * 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(machine_memory[0x158B + (' ' - 29) * 8 + i], 0) << i;
+  int lit = 0;
+  for (int i = 0; i < 8; ++i) lit += machine_memory[letter_a + i] != 0;
+  EXPECT_GT(lit, 4) << "'A' is drawn";
+  EXPECT_EQ(machine_memory[0x1D43], 0xBF) << "control port";
+  EXPECT_EQ(machine_memory[0x1D47], 0xBE) << "data port";
+  for (int at = 0x1F61; at < 0x2000; at += 3) {
+    EXPECT_EQ(machine_memory[at], 0xC3) << std::hex << at;
+    EXPECT_LT(word(at + 1), 0x1F61) << std::hex << at;
+  }
+}
+
 TEST_F(BiosTest, PalVariantSays50) {
   ASSERT_EQ(load_bios(CV_BIOS_PAL), 1);
   EXPECT_EQ(machine_memory[0x0069], 50);
 }
 
 TEST_F(BiosTest, StartsEitherSignatureWithVectorsAndFrameInterrupt) {
-  for (auto sig : {std::pair<uint8_t, uint8_t>{0xAA, 0x55}, {0x55, 0xAA}}) {
-    test_cartridge(sig.first, sig.second);
+  // 55 AA starts at once; AA 55 after the title screen (three seconds).
+  struct Start {
+    uint8_t h0, h1;
+    int frames;
+  };
+  for (auto sig : {Start{0x55, 0xAA, 5}, Start{0xAA, 0x55, 3 * 60 + 5}}) {
+    test_cartridge(sig.h0, sig.h1);
     machine_reset();
-    run_frames(5);
+    run_frames(sig.frames);
     EXPECT_EQ(z80.pc, 0x8041) << "in the cartridge's final loop";
     EXPECT_EQ(z80_read(0x7100), 1) << "RST 0x08 reached the slot";
     EXPECT_GE(z80_read(0x7101), 3) << "frame interrupts reached the NMI slot";
     EXPECT_EQ(z80.iff & 0x02, 0x02) << "interrupt mode 1";
     uint16_t sp = static_cast<uint16_t>(z80_read(0x7102) | (z80_read(0x7103) << 8));
-    EXPECT_GE(sp, 0x6000);
-    EXPECT_LE(sp, 0x8000);
+    EXPECT_EQ(sp, 0x73B9) << "the stack software expects at the jump";
   }
 }
 
 TEST_F(BiosTest, MuteRoutineSilencesAllChannels) {
-  test_cartridge(0xAA, 0x55);
+  test_cartridge(0x55, 0xAA);
   put(0x8030 + 4, {0xCD, 0xD6, 0x1F, 0x00});  // call 0x1FD6 instead of saving SP
   machine_reset();
   run_frames(3);
   for (int ch = 0; ch < 4; ++ch) EXPECT_EQ(psg.volume[ch], 0) << ch;
   // Without the call the channel stays loud.
-  test_cartridge(0xAA, 0x55);
+  test_cartridge(0x55, 0xAA);
   machine_reset();
   run_frames(3);
   EXPECT_EQ(psg.volume[0], 240);

@@ -68,7 +68,7 @@ const GoldenCase kCases[] = {
      "left\n"
      "0 FFFF FFFF\n"
      "3 BFF5 F7BB\n",
-     "keypad FC 73 (code 3, fire released), keypad FF 39 (code 9, fire pressed), joystick FC 3F "
+     "keypad FC 73 (code 3, fire released), keypad FF 36 (code 6, fire pressed), joystick FC 3F "
      "(fire), "
      "joystick FF 77 (left)"},
     {"demo_120", "demo", 120, false, nullptr,

@@ -47,7 +47,7 @@ TEST(HeadlessCli, RunsAndPrintsHashAndFps) {
   EXPECT_EQ(read_file(vram).size(), 16384u);
   auto mem = read_file(ram);
   ASSERT_EQ(mem.size(), 65536u);
-  EXPECT_EQ(mem[0x8000], 0xAA);
+  EXPECT_EQ(mem[0x8000], 0x55);
 }
 
 TEST(HeadlessCli, ZipArchiveRuns) {

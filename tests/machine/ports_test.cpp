@@ -67,7 +67,7 @@ TEST_F(PortsTest, ControllerRead) {
       {0xFFF5, kControllerKeypad, 0x73},    // key 5 → code 3, fire released
       {0xFFF5, kControllerJoystick, 0x7F},  // key bits not read in joystick mode
       {0xFFF0, kControllerKeypad, 0x7A},    // key 0 → code 10
-      {0xFFFB, kControllerKeypad, 0x79},    // '#' → code 9
+      {0xFFFB, kControllerKeypad, 0x76},    // '#' → code 6
       {0xFFFE, kControllerKeypad, 0x7F},    // index 14 reads like no key
       {0xFFBF, kControllerKeypad, 0x3F},    // keypad fire pressed (bit 6)
       {0xFFBF, kControllerJoystick, 0x7F},
@@ -95,7 +95,7 @@ TEST_F(PortsTest, ControllerRead) {
 }
 
 TEST_F(PortsTest, KeypadCodeTable) {
-  const uint8_t expect[16] = {10, 13, 7, 12, 2, 3, 14, 5, 1, 11, 6, 9, 8, 4, 15, 15};
+  const uint8_t expect[16] = {10, 13, 7, 12, 2, 3, 14, 5, 1, 11, 9, 6, 8, 4, 15, 15};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(keypad_code[i], expect[i]) << i;
 }
 
