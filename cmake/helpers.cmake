@@ -38,6 +38,11 @@ function(cv_add_gtest name)
     CV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CV_BINARY_DIR="${PROJECT_BINARY_DIR}"
     CV_DATA_DIR="${CV_DATA_DIR}")
+  # A cross build's tests run under the emulator; a program they start must
+  # be started through it too.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    target_compile_definitions(${name} PRIVATE CV_EMULATOR="${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()

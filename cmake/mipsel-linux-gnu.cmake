@@ -34,9 +34,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} ${CV_MIPSEL_SYSROOT}/usr/lib/mipsel-linux-gnu/pkgconfig:${CV_MIPSEL_SYSROOT}/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} ${CV_MIPSEL_SYSROOT})
 
+# 64-bit file offsets and directory cookies: a 32-bit program without them
+# cannot list a directory whose entries carry 64-bit positions (ext4 under
+# qemu-mipsel on a 64-bit host, large cards on the device); readdir fails.
+set(CMAKE_C_FLAGS_INIT -D_FILE_OFFSET_BITS=64)
+set(CMAKE_CXX_FLAGS_INIT -D_FILE_OFFSET_BITS=64)
+
 # Static programs: find the static libraries only.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# The static libraries call one another (minizip and libpng call zlib,
+# SDL_image calls SDL and libpng): linked as one group, their order on the
+# command line never leaves a symbol unresolved.
+set(CMAKE_CXX_LINK_EXECUTABLE
+  "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group")
 
 find_program(CV_QEMU_MIPSEL qemu-mipsel-static)
 if(CV_QEMU_MIPSEL)

@@ -8,7 +8,9 @@
 #   scripts/compare-arch.sh HOST_BUILD CROSS_BUILD
 #
 # The inputs come from HOST_BUILD: data/coleco.rom, assets/coleco_pal.rom,
-# data/default.rom, assets/carts/*.rom and data/roms/*.zip. CV_EMULATOR (default
+# data/default.rom, assets/carts/*.rom (among them the bank-switched
+# bank128, bank1m and banknmi, whose states carry the selected page) and
+# data/roms/*.zip. CV_EMULATOR (default
 # qemu-mipsel-static; empty for none) starts the cross build's program;
 # CV_JOBS (default: the number of processors) runs that many at once.
 #
@@ -48,7 +50,8 @@ if [ -n "$emulator" ]; then cross_cmd=("$emulator" "$cross_exe"); fi
 ntsc_bios=$host_build/data/coleco.rom
 pal_bios=$host_build/assets/coleco_pal.rom
 carts=$host_build/assets/carts
-for f in "$ntsc_bios" "$pal_bios" "$host_build/data/default.rom" "$carts/demo.rom" "$carts/controller.rom"; do
+for f in "$ntsc_bios" "$pal_bios" "$host_build/data/default.rom" "$carts/demo.rom" "$carts/controller.rom" \
+  "$carts/banknmi.rom"; do
   if [ ! -f "$f" ]; then
     echo "$0: missing $f (build $host_build first)" >&2
     exit 2

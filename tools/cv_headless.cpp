@@ -7,7 +7,8 @@
 //               [--frame-hashes FILE] [--memory]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
-// indices) and "fps: <emulated frames per second>" on standard output.
+// indices) and "fps: <emulated frames per second>" on standard output, and
+// first "pages: <N> ..." for a bank-switched cartridge.
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -42,7 +43,9 @@ constexpr const char* kUsage =
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
     "  --bios PATH       8 KB BIOS image\n"
-    "  --cart PATH       cartridge image (.col, .rom) or .zip archive holding one\n"
+    "  --cart PATH       cartridge image (.col, .rom) or .zip archive holding one:\n"
+    "                    up to 32 KB, or bank-switched 64 KB to 1 MB (16 KB pages,\n"
+    "                    the header at the start of the last page)\n"
     "  --frames N        number of frames to run (at least 1)\n"
     "  --pal             PAL timing (50 frames per second) instead of NTSC\n"
     "  --input FILE      input script: lines \"FRAME WORD0 WORD1\" in hexadecimal;\n"
@@ -54,9 +57,11 @@ constexpr const char* kUsage =
     "                    hex digits (no sign, no 0x), FRAME at most FFFFFFFF\n"
     "  --png OUT.png     last frame as a 272x208 palette PNG\n"
     "  --dump-vram OUT   the 16 KB of video memory, raw\n"
-    "  --dump-ram OUT    the 64 KB address space, raw\n"
+    "  --dump-ram OUT    the 64 KB address space as the processor sees it, raw\n"
     "  --save-state FILE the state at the end of the last frame, as a menu opened\n"
-    "                    there saves it (.stz compressed, any other name plain)\n"
+    "                    there saves it (.stz compressed, any other name plain),\n"
+    "                    with its sections (the selected page of a bank-switched\n"
+    "                    cartridge)\n"
     "  --load-state FILE a state file (.stz compressed, any other name plain)\n"
     "                    loaded before the first frame as a menu loads it, so\n"
     "                    the run continues from the frame it was saved at\n"
@@ -64,7 +69,8 @@ constexpr const char* kUsage =
     "  --memory          prints \"memory: peak <KB> KB after frame <N>, peak <KB> KB\n"
     "                    at the end\" (N is a tenth of the run, at least 1): the\n"
     "                    process's peak resident memory, flat in a long run\n"
-    "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\".\n";
+    "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\";\n"
+    "first \"pages: <N> (bank-switched, <KB> KB)\" for a bank-switched cartridge.\n";
 
 struct Run {
   unsigned long frames_wanted = 0;
@@ -244,12 +250,13 @@ int main(int argc, char** argv) {
         "archive '%s'",
         cart);
   if (load_cartridge(cart, archive ? 1 : 0) != 0) {
-    return fail(archive ? "cannot load cartridge from '%s': damaged entry, wrong signature or not "
-                          "larger than 4096 bytes"
-                        : "cannot load cartridge '%s': wrong signature (not 0xAA 0x55 or 0x55 "
-                          "0xAA) or shorter than 4096 bytes",
-                cart);
+    std::fprintf(stderr, "cv-headless: cannot load cartridge %s'%s': %s\n", archive ? "from " : "",
+                 cart, cartridge_error_text(cartridge_last_error()));
+    return 1;
   }
+  if (cart_banks.pages != 0)
+    std::printf("pages: %d (bank-switched, %d KB)\n", cart_banks.pages,
+                cart_banks.pages * kPageSize / 1024);
 
   machine_hooks.frame_input = frame_input;
   if (load_path) {
@@ -281,8 +288,11 @@ int main(int argc, char** argv) {
     status = fail("cannot write '%s'", png);
   if (vram_out && !write_raw(vram_out, vdp.vram, kVramSize))
     status = fail("cannot write '%s'", vram_out);
-  if (ram_out && !write_raw(ram_out, machine_memory, kMemorySize))
-    status = fail("cannot write '%s'", ram_out);
+  if (ram_out) {
+    std::vector<uint8_t> space(kMemorySize);
+    copy_address_space(space.data());
+    if (!write_raw(ram_out, space.data(), kMemorySize)) status = fail("cannot write '%s'", ram_out);
+  }
   if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   if (run.hash_log && (std::fclose(run.hash_log) != 0 || run.hash_log_failed))
     status = fail("cannot write '%s'", hash_path);

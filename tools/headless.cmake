@@ -22,7 +22,10 @@ target_link_libraries(cv_headless_png PUBLIC cv_machine PNG::PNG)
 # instructions per NTSC frame, line rendering included.
 # Measured on the development machine (x86-64, our BIOS and demo):
 #   Release with LTO:    about 16 600 frames per second, 401 000 instructions
-#                        per frame;
+#                        per frame before bank-switched cartridges, 464 000
+#                        since (the demo spends its frame in a loop of memory
+#                        reads, each one comparison dearer; the bundled game
+#                        went from 195 800 to 201 200);
 #   Release without LTO: about 11 000 frames per second, 470 000 instructions
 #                        per frame (Graphics I lines about 150 000, sprites
 #                        about 55 000, the rest the processor and its bus).

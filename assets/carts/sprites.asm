@@ -3,9 +3,10 @@
 ;     drawn on line 1);
 ;   - an overlapping pair, entry 0 (red) in front of entry 1 (blue): the
 ;     collision flag is set, and the status read at each frame interrupt
-;     is printed in hexadecimal ("STATUS BF");
+;     is printed in hexadecimal ("STATUS E6": frame, fifth sprite, collision,
+;     fifth sprite number 6);
 ;   - five sprites on one line: entries 2-5 are drawn, entry 6, the
-;     leftmost, is not;
+;     leftmost, is not, and sets the fifth-sprite flag;
 ;   - early-clock sprites 32 pixels further left, one cut at the left edge,
 ;     and a sprite cut at the right edge;
 ;   - a transparent sprite (not drawn), then the 0xD0 terminator, then a

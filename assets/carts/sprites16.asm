@@ -2,7 +2,8 @@
 ; AND 0xFC (entry 0 names pattern 5 and shows pattern 4). A sprite at
 ; Y 0xF1 shows only its rows 14 and 15 on lines 0 and 1; two sprites whose
 ; squares overlap but whose lit pixels do not meet leave the collision flag
-; clear ("STATUS 9F"); sprites are cut at both side edges.
+; clear ("STATUS 86": frame flag, the terminator's entry number 6); sprites
+; are cut at both side edges.
         include "header.inc"
         include "lib.inc"
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/menu_shot.h"
 #include "audio/audio_device.h"
 #include "controls/app_state.h"
 #include "controls/buttons.h"
@@ -115,7 +116,7 @@ int init_display() {
     report("cannot create the 272x208 work surface", SDL_GetError());
     return 0;
   }
-  SDL_WM_SetCaption("cvemu", "cvemu");  // window title on a desktop
+  set_window_title(nullptr);  // the game's name joins it once one is loaded
   SDL_ShowCursor(SDL_DISABLE);
   show_splash();
   if (!setup_keypad_skin()) return 0;
@@ -142,7 +143,10 @@ void install_hooks() {
   machine_hooks.frame_present = present_frame;
   machine_hooks.set_game = set_current_game;
   machine_hooks.load_game_files = load_game_files;
-  front_end.main_menu = [] { run_main_menu(); };
+  front_end.main_menu = [] {
+    if (menu_shot_requested()) take_menu_shot_and_quit();
+    run_main_menu();
+  };
   front_end.quick_load = load_selected_slot;
   front_end.quick_save = save_selected_slot;
   front_end.request_screenshot = request_screenshot;
@@ -171,6 +175,7 @@ int start_machine() {
   make_screen_palette();
   reset_controls_defaults();
   set_current_game("");
+  find_next_screenshot();
   load_startup_game_files();
   apply_clock(app.settings.cpu_clock);
 

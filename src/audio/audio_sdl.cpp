@@ -29,7 +29,20 @@ namespace {
 
 char subsystem_failure[256];  // the audio subsystem's start-up error, or empty
 
+// The mixer's output at the volume's level (a desktop has no hardware mixer
+// for it to drive).
+void play(void* userdata, uint8_t* stream, int len) {
+  audio_mix(userdata, stream, len);
+  scale_sound(reinterpret_cast<int16_t*>(stream), len / 2, software_volume());
+}
+
 }  // namespace
+
+void scale_sound(int16_t* samples, int count, int level) {
+  if (level >= 100) return;
+  if (level < 0) level = 0;
+  for (int i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(samples[i] * level / 100);
+}
 
 // The library reports success even when no audio driver could be started
 // (it leaves the reason as its error text and has no driver), so the
@@ -54,7 +67,7 @@ int open_audio(int snd_enable) {
   wanted.format = AUDIO_S16LSB;
   wanted.channels = 2;
   wanted.samples = kAudioFrames;
-  wanted.callback = audio_mix;
+  wanted.callback = play;
   wanted.userdata = nullptr;
 
   audio_set_enabled(snd_enable);

@@ -34,6 +34,7 @@ struct AppState {
   char game_name[kPathSize];
   char home_dir[kPathSize];
   Settings settings;
+  RunCounters counters;
 };
 
 extern AppState app;

@@ -23,17 +23,19 @@ struct FrameInput {
   ButtonState previous;
   bool pressed[kEdgeButtonCount];
   bool released[kEdgeButtonCount];
+  bool held_back[kEdgeButtonCount];  // pressed in the frame its release was delivered
   bool release_pending;
   bool menu_request;
   int32_t autofire_time;  // microseconds of the last autofire toggle
 };
 
-FrameInput frame{{}, {}, {}, false, true, -1};
+FrameInput frame{{}, {}, {}, {}, false, true, -1};
 
 void clear_edges() {
   for (int i = 0; i < kEdgeButtonCount; ++i) {
     frame.pressed[i] = false;
     frame.released[i] = false;
+    frame.held_back[i] = false;
   }
 }
 
@@ -52,8 +54,9 @@ void run_autofire(const ButtonState& now) {
     // The phase says whether autofire holds the fire key: it flips first and
     // the key follows it, so set_autofire can release a held key.
     frame.autofire_time = static_cast<int32_t>(now.time);
-    s.auto_fire_phase = !s.auto_fire_phase;
-    key_event(autofire_key(), s.auto_fire_phase != 0);
+    int32_t& phase = app.counters.auto_fire_phase;
+    phase = !phase;
+    key_event(autofire_key(), phase != 0);
   }
 }
 
@@ -66,10 +69,11 @@ uint32_t button_bit_for_key(uint16_t code) {
   return 0;
 }
 
-bool read_buttons(ButtonState& state) {
+bool read_buttons_event(ButtonState& state) {
   state.time = button_time_now();
   HostEvent event;
-  if (host_next_event(event)) {
+  const bool took = host_next_event(event);
+  if (took) {
     uint32_t bit = button_bit_for_key(event.code);
     if (event.type == HostEventType::key_down)
       held_mask |= bit;
@@ -78,16 +82,28 @@ bool read_buttons(ButtonState& state) {
     last_reported = held_mask;
   }
   state.buttons = last_reported;
+  return took;
+}
+
+bool read_buttons(ButtonState& state) {
+  read_buttons_event(state);
   return state.buttons != 0;
 }
 
 void wait_button_press(ButtonState& state) {
-  while (!read_buttons(state)) host_delay(100);
+  for (;;) {
+    const bool took = read_buttons_event(state);
+    if (state.buttons != 0) return;
+    if (!took) host_delay(kButtonWaitSleepMs);
+  }
 }
 
 void wait_buttons_released() {
   ButtonState state;
-  while (read_buttons(state)) {
+  for (;;) {
+    const bool took = read_buttons_event(state);
+    if (state.buttons == 0) return;
+    if (!took) host_delay(kButtonWaitSleepMs);
   }
 }
 
@@ -101,7 +117,7 @@ void reset_input_state() {
 void init_input() {
   held_mask = 0;
   last_reported = 0;
-  frame = FrameInput{{}, {}, {}, false, true, -1};
+  frame = FrameInput{{}, {}, {}, {}, false, true, -1};
 }
 
 int poll_frame_input() {
@@ -125,13 +141,21 @@ int poll_frame_input() {
   apply_cheats();
   if (keypad_shown()) return keypad_step();
 
-  // 4. Releases seen last frame, delivered before this frame's reading.
+  // 4. Presses held back last frame, then the releases seen last frame,
+  // delivered before this frame's reading.
+  bool released_now[kEdgeButtonCount] = {};
+  for (int i = 0; i < kEdgeButtonCount; ++i) {
+    if (!frame.held_back[i]) continue;
+    frame.held_back[i] = false;
+    button_event(i, true);
+  }
   if (frame.release_pending) {
     frame.release_pending = false;
     for (int i = 0; i < kEdgeButtonCount; ++i) {
       if (!frame.released[i]) continue;
       frame.released[i] = false;
       frame.pressed[i] = false;
+      released_now[i] = true;
       button_event(i, false);
     }
   }
@@ -155,12 +179,18 @@ int poll_frame_input() {
   }
   frame.previous = now;
 
-  // 8. Presses, in button order.
+  // 8. Presses, in button order. A button whose release was delivered in
+  // this very frame is pressed in the next: the game, which reads the
+  // controllers once a frame, would otherwise never see it up, and the
+  // second of two quick taps would vanish into the first.
   for (int i = 0; i < kEdgeButtonCount; ++i) {
     if (!frame.pressed[i]) continue;
     frame.pressed[i] = false;
     frame.release_pending = false;
-    button_event(i, true);
+    if (released_now[i])
+      frame.held_back[i] = true;
+    else
+      button_event(i, true);
   }
 
   // 9. Releases wait for the next frame.

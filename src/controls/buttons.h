@@ -56,12 +56,20 @@ struct ButtonState {
 // Takes at most one pending event, fills state and returns whether any
 // button is held. Never blocks.
 bool read_buttons(ButtonState& state);
+// The same reading; returns whether it took an event (when it took none,
+// nothing is pending and a waiting caller may sleep).
+bool read_buttons_event(ButtonState& state);
+// How long a waiting loop sleeps at most between two readings that took no
+// event: short enough that a press is seen at once.
+constexpr uint32_t kButtonWaitSleepMs = 10;
 // The time a reading taken now would carry, without taking one (so no
 // button event is used up).
 uint32_t button_time_now();
-// Reads until a button is held, sleeping 100 ms after each empty reading.
+// Reads until a button is held, sleeping kButtonWaitSleepMs whenever no
+// event is pending.
 void wait_button_press(ButtonState& state);
-// Reads back to back until no button is held.
+// Reads until no button is held, sleeping kButtonWaitSleepMs whenever no
+// event is pending.
 void wait_buttons_released();
 
 // The per-frame input step, once per emulated frame at the start of

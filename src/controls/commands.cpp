@@ -71,9 +71,9 @@ int32_t autofire_key() { return app.settings.active_joystick != 0 ? kKeyFire2 : 
 void set_autofire(bool on) {
   Settings& s = app.settings;
   s.auto_fire = on ? 1 : 0;
-  if (s.auto_fire_phase) {
+  if (app.counters.auto_fire_phase) {
     key_event(autofire_key(), false);
-    s.auto_fire_phase = 0;
+    app.counters.auto_fire_phase = 0;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,6 +54,13 @@ bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context) {
   FILE* raw = std::fopen(path, "r");
   if (!raw) return false;
   std::unique_ptr<FILE, FileCloser> file(raw);
+  // A directory opens for reading but holds no lines: it is no file of
+  // settings, and reading it as an empty one would hide the mistake.
+  struct stat st;
+  if (fstat(fileno(raw), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "cvemu: %s: is a directory, not a configuration file\n", path);
+    return false;
+  }
   skip_byte_order_mark(raw);
   char buf[kLineChars + 1];
   while (read_line(raw, buf)) {

@@ -17,7 +17,8 @@ using ConfigEntryFn = void (*)(void* context, std::string_view key, int32_t valu
 // file is skipped, at most 511 characters of each line are looked at (the
 // rest of a longer line is skipped), the line is cut at its first '\n' and
 // first '\r', lines starting with '#' and lines without '=' are skipped.
-// Returns false when the file cannot be opened.
+// Returns false when the file cannot be opened, and when path is a
+// directory (which is said on standard error).
 bool read_config_file(const char* path, ConfigEntryFn on_entry, void* context);
 
 // The leading decimal integer of text as the C library reads it (spaces and

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 
 #ifdef CV_HANDHELD
@@ -84,8 +85,12 @@ void program_clock(uint32_t f) {
   store16(device.memory, DeviceWindow::memory_controller, 0x88, static_cast<uint16_t>(r));
 }
 
+// The desktop's level for the sound the program plays.
+std::atomic<int> software_level{50};
+
 void write_mixer(int volume) {
   int level = volume < 0 ? 0 : (volume > 100 ? 100 : volume);
+  software_level.store(level, std::memory_order_relaxed);
   int argument = level | level << 8;
   log_record.mixer_requests++;
   log_record.last_mixer_argument = argument;
@@ -178,6 +183,14 @@ void volume_down() {
 void apply_volume() { write_mixer(device.volume); }
 
 int get_volume() { return device.volume; }
+
+int software_volume() {
+#ifdef CV_HANDHELD
+  return 100;
+#else
+  return software_level.load(std::memory_order_relaxed);
+#endif
+}
 
 const DeviceLog& device_log() { return log_record; }
 

@@ -8,7 +8,8 @@
 // rest of the program (and its tests) behave the same everywhere.
 //
 // The volume (0..100, 50 at start, never stored in a file) goes to the OSS
-// mixer /dev/mixer on the handheld; other builds only record the request.
+// mixer /dev/mixer on the handheld; other builds record the request and
+// scale the sound they play by it (software_volume).
 #pragma once
 
 #include <array>
@@ -33,6 +34,10 @@ void volume_up();     // +2, at most 100, then written to the mixer
 void volume_down();   // -2, at least 0, then written to the mixer
 void apply_volume();  // writes the stored volume to the mixer
 int get_volume();
+// The level (0..100) the program scales the sound it plays by: the volume on
+// a desktop, where no hardware mixer is driven, 100 on the handheld, whose
+// mixer does the scaling. Safe to read from the audio thread.
+int software_volume();
 
 // The OSS request that writes the master volume: read-write ('M', 0) with an
 // int argument, left level in bits 0-7 and right level in bits 8-15.

@@ -26,7 +26,7 @@ void reset_joystick() {
   s.reverse_analog = 0;
   s.auto_fire_period = 10;
   s.auto_fire = 0;
-  s.auto_fire_phase = 0;
+  app.counters.auto_fire_phase = 0;
 }
 
 int save_joystick(const char* path) {

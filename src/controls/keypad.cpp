@@ -7,7 +7,7 @@
 #include "controls/keymap.h"
 
 KeypadSelection keypad_selection{1, 1, 0, false, 0};
-KeypadGame keypad_game{false, false, 0, 0};
+KeypadGame keypad_game{false, false, 0, 0, 0, 0};
 
 namespace {
 
@@ -58,9 +58,26 @@ int keypad_step() {
   if (!g.shown) {
     reset_input_state();
     g.shown = true;
+    // The START that shows the keypad is seen by it, held or not any more.
+    g.held = button_bit(kButtonStart);
+    g.pressed = 0;
+    keypad_selection.last_reading = button_bit(kButtonStart);
   }
+  // Every pending event: a button that went down since the last frame's
+  // reading is a press, even when it is up again by now.
   ButtonState now;
-  read_buttons(now);
+  uint32_t seen = 0;
+  bool took;
+  do {
+    took = read_buttons_event(now);
+    seen |= now.buttons;
+  } while (took);
+  // The directions and RTRIGGER only choose what a press picks: their
+  // changes wait for the 150 ms step.
+  g.pressed |= seen & ~g.held & ~(kDirections | button_bit(kButtonRTrigger));
+  g.held = now.buttons;
+  // A button let go is no longer waited for, so pressing it again is new.
+  keypad_selection.last_reading &= now.buttons;
   if (g.key_pending) {
     if (now.time - g.step_time > kKeyHoldMicros) {
       g.key_pending = false;
@@ -69,11 +86,12 @@ int keypad_step() {
     }
     return 0;
   }
-  if (now.time - g.step_time <= kStepMicros) return 0;
+  if (g.pressed == 0 && now.time - g.step_time <= kStepMicros) return 0;
   g.step_time = now.time;
-  ButtonState reading;
-  read_buttons(reading);
-  int answer = keypad_select(reading.buttons);
+  const uint32_t mask = now.buttons | g.pressed;
+  g.pressed = 0;
+  int answer = keypad_select(mask);
+  keypad_selection.last_reading &= now.buttons;  // a tap is over already
   if (answer >= 3) {
     int32_t code = key_code_for_char(answer);
     if (code >= 0) {
@@ -105,5 +123,5 @@ void draw_keypad_overlay(int dx, int dy) {
 
 void reset_keypad_state() {
   keypad_selection = KeypadSelection{1, 1, 0, false, 0};
-  keypad_game = KeypadGame{false, false, 0, 0};
+  keypad_game = KeypadGame{false, false, 0, 0, 0, 0};
 }

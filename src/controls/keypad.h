@@ -41,6 +41,8 @@ struct KeypadGame {
   bool key_pending;     // a ColecoVision key is held down by the keypad
   int32_t pending_key;  // its key code
   uint32_t step_time;   // microseconds of the last keypad step
+  uint32_t held;        // buttons held at the last frame's reading
+  uint32_t pressed;     // buttons pressed since the last step acted, taps included
 };
 extern KeypadGame keypad_game;
 
@@ -74,8 +76,11 @@ void draw_keypad();
 int keypad_select(uint32_t mask);
 
 // The in-game handler: shows the keypad on the call that finds it hidden
-// (START), then runs once per frame while it is shown. 1 when a character
-// was chosen, else 0.
+// (START, which counts as seen: the next START press hides it), then runs
+// once per frame while it is shown. Each frame takes every pending button
+// event, so a press released before the next frame still counts. A press
+// acts at once; with none, the held buttons are looked at every 150 ms; a
+// chosen digit is held 300 ms. 1 when a character was chosen, else 0.
 int keypad_step();
 bool is_keypad_shown();
 // The same flag, under the name the input step and presentation use.

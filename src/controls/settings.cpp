@@ -51,34 +51,35 @@ void set_video_standard(int ntsc) {
 
 void reset_settings() {
   Settings& s = app.settings;
-  s.screenshot_index = 0;
+  RunCounters& c = app.counters;
   s.cpu_clock = kStandardClock;
   s.reverse_analog = 0;
   s.view_fps = 0;
   s.auto_fire = 0;
   s.auto_fire_period = 6;
-  s.auto_fire_phase = 0;
-  s.measured_fps = 0;
+  c.auto_fire_phase = 0;
+  c.measured_fps = 0;
   s.active_joystick = 0;
   s.snd_enable = 1;
   s.render_mode = 0;
   s.speed_limiter = 50;
-  s.skip_countdown = 0;
-  // vsync and skip_max_frame have no default and keep their values.
+  c.skip_countdown = 0;
+  // vsync and skip_max_frame have no default and keep their values; the
+  // screenshot number follows the pictures in scr/, not the settings.
   set_video_standard(1);
   audio_set_enabled(s.snd_enable);
-  if (s.applied_clock != kStandardClock) {
+  if (c.applied_clock != kStandardClock) {
     set_cpu_clock(kStandardClock);
-    s.applied_clock = kStandardClock;
+    c.applied_clock = kStandardClock;
   }
 }
 
 void apply_clock(int32_t mhz) {
-  if (mhz == app.settings.applied_clock) return;
+  if (mhz == app.counters.applied_clock) return;
   // The device layer refuses clocks outside its range and keeps the one it
   // had; the wish is recorded all the same, so it is not asked again.
   set_cpu_clock(mhz);
-  app.settings.applied_clock = mhz;
+  app.counters.applied_clock = mhz;
 }
 
 int load_settings(const char* path) {

@@ -15,8 +15,21 @@ SDL_Surface* empty_slot_image = nullptr;
 SDL_Surface* help_background_image = nullptr;
 
 namespace {
+
 bool menu_images_pending = true;
+
+// The picture in the screen's pixel format, so that a redraw copies it
+// rather than converting every pixel again; as loaded when it cannot be
+// converted (no screen yet, or no memory).
+SDL_Surface* in_screen_format(SDL_Surface* picture) {
+  if (picture == nullptr || screen_surface == nullptr) return picture;
+  SDL_Surface* converted = SDL_ConvertSurface(picture, screen_surface->format, SDL_SWSURFACE);
+  if (converted == nullptr) return picture;
+  SDL_FreeSurface(picture);
+  return converted;
 }
+
+}  // namespace
 
 SDL_Surface* load_picture(const char* path) {
   // A file that fails the check is treated as an unreadable one.
@@ -25,7 +38,8 @@ SDL_Surface* load_picture(const char* path) {
 }
 
 void load_menu_images() {
-  if (menu_background_image == nullptr) menu_background_image = load_picture("./background.png");
+  if (menu_background_image == nullptr)
+    menu_background_image = in_screen_format(load_picture("./background.png"));
   if (empty_slot_image == nullptr) empty_slot_image = load_picture("./thumb.png");
 }
 

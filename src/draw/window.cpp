@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -68,4 +69,13 @@ void show_screen() {
     if (src.ok() && dst.ok()) enlarge(src, dst, window_surface->w / kScreenWidth);
   }
   SDL_Flip(window_surface);
+}
+
+void set_window_title(const char* game) {
+  char title[sizeof "cvemu - " + 256];
+  if (game == nullptr || game[0] == '\0')
+    std::snprintf(title, sizeof title, "cvemu");
+  else
+    std::snprintf(title, sizeof title, "cvemu - %s", game);
+  SDL_WM_SetCaption(title, "cvemu");
 }

@@ -22,3 +22,5 @@ SDL_Surface* open_screen();
 extern SDL_Surface* window_surface;
 // Shows screen_surface: enlarged into the window when the scale is above 1.
 void show_screen();
+// The desktop window's title: "cvemu - <game>", or "cvemu" without a game.
+void set_window_title(const char* game);

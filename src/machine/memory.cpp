@@ -8,14 +8,15 @@
 // Bank-switched cartridges (64 KB to 1 MB in 16 KB pages): the last page is
 // copied to 0x8000-0xBFFF once, at load; 0xC000-0xFFFF is read through
 // cart_window, a pointer to the selected page that changes only when a page
-// is selected, so a read costs one comparison more than a flat array and
-// nothing per page. For a plain cartridge the window points into the image
-// itself. Every read from 0xFFC0 up, data or instruction fetch, selects
-// page (address AND (pages - 1)); it returns the byte of the page shown
-// before the selection (what the board returns on that access is unknown;
-// software keeps these 64 bytes alike in every page). Writes there change
-// nothing: no document describes a write selecting, and software selects
-// by reading. A reset shows page 0.
+// is selected (taken from cart_select, filled at load), so a selection costs
+// one table look-up. A plain cartridge's read costs one comparison more than
+// a flat array access (against banked_from, then above every address).
+// Every read from 0xFFC0 up, data or instruction fetch, selects page
+// (address AND (pages - 1)); it returns the byte of the page shown before
+// the selection (what the board returns on that access is unknown; software
+// keeps these 64 bytes alike in every page). Writes there change nothing:
+// no document describes a write selecting, and software selects by reading.
+// A reset shows page 0, the page the board is reported to start with.
 //
 // Ports, decoded by bits 5-7 only (port AND 0xE0):
 //   0x80 write: controllers to keypad mode    0xC0 write: joystick mode
@@ -38,8 +39,15 @@
 #include "z80/z80.h"
 
 uint8_t* machine_memory = nullptr;
-CartridgeBanks cart_banks = {nullptr, 0, 0, 0};
+CartridgeBanks cart_banks = {nullptr, 0, 0};
 const uint8_t* cart_window = nullptr;
+const uint8_t* cart_select[64] = {};
+
+namespace {
+// Reads from this address up go through read_banked: 0xC000 with a
+// bank-switched cartridge, never (above any address) with a plain one.
+int banked_from = kMemorySize;
+}  // namespace
 ControllerState controllers = {{0xFFFF, 0xFFFF}};
 uint8_t controller_mode = kControllerKeypad;
 MachineHooks machine_hooks;
@@ -68,16 +76,11 @@ void free_machine() {
 
 namespace {
 
-// Out of line: runs only for reads of the last 64 addresses.
-__attribute__((noinline)) void select_by_read(uint16_t address) {
-  if (cart_banks.pages != 0) select_cartridge_page(address);
-}
-
 // Section "BANK": the selected page of the loaded image.
 size_t bank_section_length() { return cart_banks.pages != 0 ? kBankSectionSize : 0; }
 
 void write_bank_section(uint8_t* out) {
-  out[0] = static_cast<uint8_t>(cart_banks.page);
+  out[0] = static_cast<uint8_t>(cartridge_page());
   out[1] = static_cast<uint8_t>(cart_banks.pages);
   put_le16(out + 2, 0);
   put_le32(out + 4, cart_banks.rom_crc);
@@ -108,20 +111,26 @@ void set_banked_cartridge(uint8_t* rom, int pages) {
   cart_banks.pages = pages;
   cart_banks.rom_crc =
       static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), rom, static_cast<uInt>(size)));
+  for (int k = 0; k < 64; ++k)
+    cart_select[k] = rom + static_cast<size_t>(k & (pages - 1)) * kPageSize;
   std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
-  select_cartridge_page(0);
+  cart_window = cart_select[0];
+  banked_from = kBankWindow;
 }
 
 void set_plain_cartridge() {
   std::free(cart_banks.rom);
-  cart_banks = {nullptr, 0, 0, 0};
+  cart_banks = {nullptr, 0, 0};
   cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
+  for (const uint8_t*& s : cart_select) s = cart_window;
+  banked_from = kMemorySize;
 }
 
-void select_cartridge_page(int page) {
-  if (cart_banks.pages == 0) return;
-  cart_banks.page = page & (cart_banks.pages - 1);
-  cart_window = cart_banks.rom + static_cast<size_t>(cart_banks.page) * kPageSize;
+void select_cartridge_page(int page) { cart_window = cart_select[page & 63]; }
+
+int cartridge_page() {
+  if (cart_banks.pages == 0) return 0;
+  return static_cast<int>((cart_window - cart_banks.rom) / kPageSize);
 }
 
 void copy_address_space(uint8_t out[kMemorySize]) {
@@ -129,12 +138,25 @@ void copy_address_space(uint8_t out[kMemorySize]) {
   std::memcpy(out + kBankWindow, cart_window, kMemorySize - kBankWindow);
 }
 
-uint8_t z80_read(uint16_t address) {
-  if (address < kBankWindow) return machine_memory[address];
-  const uint8_t value = cart_window[address - kBankWindow];
-  if (address >= kBankSelectFirst) select_by_read(address);
-  return value;
+// A plain cartridge's read is one comparison and one array access; a
+// bank-switched one reads 0xC000-0xFFFF through the window, and from
+// 0xFFC0 up selects. No call on any path, so that the processor's
+// instructions, into which this is inlined, save no registers for it.
+// Inlining is asked for: the link-time inliner otherwise leaves this a call
+// (it is no longer smaller than one), which costs about 5% more host
+// instructions per frame; a build without link-time optimisation calls it
+// either way, hence the warning kept quiet.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+__attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
+  if (__builtin_expect(address >= banked_from, 0)) {
+    const uint8_t value = cart_window[address - kBankWindow];
+    if (address >= kBankSelectFirst) cart_window = cart_select[address & 63];
+    return value;
+  }
+  return machine_memory[address];
 }
+#pragma GCC diagnostic pop
 
 void z80_write(uint16_t address, uint8_t value) {
   if ((address & 0xE000) != 0x6000) return;

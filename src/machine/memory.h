@@ -29,7 +29,6 @@ constexpr uint16_t kBankSelectFirst = 0xFFC0;
 struct CartridgeBanks {
   uint8_t* rom;      // the whole image (pages * 16 KB), or nullptr
   int pages;         // 0: a plain cartridge, all in machine_memory
-  int page;          // shown at 0xC000
   uint32_t rom_crc;  // CRC-32 of the image, to match save states to it
 };
 extern CartridgeBanks cart_banks;
@@ -37,6 +36,13 @@ extern CartridgeBanks cart_banks;
 // What the processor reads at 0xC000-0xFFFF: machine_memory + 0xC000 for a
 // plain cartridge, else the selected page. Changed only by a selection.
 extern const uint8_t* cart_window;
+// The window each select address (its low 6 bits) shows: the page AND
+// (pages - 1), or for a plain cartridge machine_memory + 0xC000 (a read
+// there then selects nothing). Filled at load.
+extern const uint8_t* cart_select[64];
+
+// The page shown at 0xC000 (0 for a plain cartridge).
+int cartridge_page();
 
 // Takes the image (malloc'd, pages * 16 KB, pages a power of two from 4 to
 // 64) and shows its last page at 0x8000 and page 0 at 0xC000.

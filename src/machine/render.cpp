@@ -3,14 +3,19 @@
 // (16 pixels left and right in the 240-pixel-wide text mode).
 //
 // A pattern byte becomes eight pixels at once: a table turns it into an
-// 8-byte mask that selects between the foreground and background colour
-// repeated eight times. Magnification is not modelled, and the fifth sprite
-// on a line is dropped without setting the fifth-sprite flag.
+// 8-byte mask, and a second table turns a colour byte (foreground in the
+// high nibble, background in the low one) into the background repeated
+// eight times and the bits that change it to the foreground; the eight
+// pixels are background XOR (mask AND change). The colour table is made
+// again only when the backdrop (what colour 0 shows) changes. Eight equal
+// names in a row cost one lookup. The sprites of a line are drawn over it
+// by sprites.cpp.
 #include "machine/render.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/sprites.h"
 #include "machine/vdp.h"
 
 uint8_t* frame_buffer = nullptr;
@@ -18,15 +23,51 @@ uint8_t colour_map[17];
 
 namespace {
 
-uint64_t pixel_mask[256];  // bit 7 first, in memory order
-
 constexpr uint64_t kBytes = 0x0101010101010101ull;
+constexpr int kNoBackdrop = 0xFF;         // the colour pairs not made yet
+constexpr unsigned kAllNameBits = 0x7F8;  // Graphics II colour mask keeping n << 3
 
-inline void put8(uint8_t* out, uint8_t pattern, uint8_t fg, uint8_t bg) {
-  uint64_t m = pixel_mask[pattern];
-  uint64_t v = (m & (fg * kBytes)) | (~m & (bg * kBytes));
-  std::memcpy(out, &v, 8);
+uint64_t pixel_mask[256];  // bit 7 first, in memory order
+uint64_t text_mask[256];   // the same for bits 7-2 only (text mode's 6 pixels)
+
+// Colour byte -> its background colour (low nibble, through colour_map)
+// eight times, and the bits that turn that into the foreground (high
+// nibble) eight times.
+uint64_t pair_background[256];
+uint64_t pair_change[256];
+int pairs_backdrop = kNoBackdrop;
+
+inline uint64_t eight(unsigned pattern, unsigned colour) {
+  return pair_background[colour] ^ (pixel_mask[pattern] & pair_change[colour]);
 }
+
+// The 32 columns of a Graphics I or II line: name n shows the pattern
+// byte patterns[n * 8] in the colours of colours[colour_index(n)]. Eight
+// equal names in a row (a blank stretch) are drawn from one lookup.
+template <typename ColourIndex>
+inline void pattern_columns(uint8_t* out, const uint8_t* names, const uint8_t* patterns,
+                            const uint8_t* colours, ColourIndex colour_index) {
+#pragma GCC unroll 4
+  for (int g = 0; g < 32; g += 8) {
+    uint64_t group;
+    std::memcpy(&group, names + g, 8);
+    const unsigned first = names[g];
+    if (group == first * kBytes) {
+      const uint64_t v = eight(patterns[first * 8], colours[colour_index(first)]);
+#pragma GCC unroll 8
+      for (int c = g; c < g + 8; ++c) std::memcpy(out + c * 8, &v, 8);
+      continue;
+    }
+#pragma GCC unroll 8
+    for (int c = g; c < g + 8; ++c) {
+      const unsigned n = names[c];
+      const uint64_t v = eight(patterns[n * 8], colours[colour_index(n)]);
+      std::memcpy(out + c * 8, &v, 8);
+    }
+  }
+}
+
+inline void store8(uint8_t* out, uint64_t v) { std::memcpy(out, &v, 8); }
 
 inline uint8_t* row_of(int y) { return frame_buffer + (y + kBorder) * kFrameWidth; }
 
@@ -34,6 +75,14 @@ inline uint8_t* row_of(int y) { return frame_buffer + (y + kBorder) * kFrameWidt
 // backdrop's index.
 inline uint8_t begin_line() {
   colour_map[0] = vdp.backdrop ? colour_map[vdp.backdrop] : colour_map[16];
+  if (pairs_backdrop != vdp.backdrop) {
+    pairs_backdrop = vdp.backdrop;
+    for (int k = 0; k < 256; ++k) {
+      const uint64_t fg = colour_map[k >> 4] * kBytes, bg = colour_map[k & 15] * kBytes;
+      pair_background[k] = bg;
+      pair_change[k] = fg ^ bg;
+    }
+  }
   return colour_map[vdp.backdrop];
 }
 
@@ -54,9 +103,10 @@ inline void graphics_line(int y, DrawPixels draw_pixels) {
   if (!display_on()) {
     std::memset(row, b, kFrameWidth);
   } else {
-    std::memset(row, b, kBorder);
+    const uint64_t border = b * kBytes;
+    store8(row, border);
     draw_pixels(row + kBorder);
-    std::memset(row + kBorder + 256, b, kBorder);
+    store8(row + kBorder + 256, border);
     render_sprites(y);
   }
   end_line(y, b);
@@ -68,10 +118,13 @@ bool init_renderer() {
   for (int i = 1; i < 16; ++i) colour_map[i] = static_cast<uint8_t>(i);
   colour_map[0] = 0;
   colour_map[16] = 0;
+  pairs_backdrop = kNoBackdrop;
   for (int p = 0; p < 256; ++p) {
     uint8_t bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = (p & (0x80 >> i)) ? 0xFF : 0x00;
     std::memcpy(&pixel_mask[p], bytes, 8);
+    bytes[6] = bytes[7] = 0;
+    std::memcpy(&text_mask[p], bytes, 8);
   }
   if (!frame_buffer)
     frame_buffer = static_cast<uint8_t*>(std::calloc(kFrameWidth * kFrameHeight, 1));
@@ -93,11 +146,16 @@ void render_line_text(int y) {
     std::memset(row, b, kTextBorder);
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 40;
     const uint8_t* patterns = vdp.vram + vdp.pattern_base + (y & 7);
-    uint8_t fg = colour_map[vdp.text_colour];
+    const unsigned pair = (vdp.text_colour << 4) | vdp.backdrop;
+    const uint64_t background = pair_background[pair], change = pair_change[pair];
     uint8_t* out = row + kTextBorder;
     // Each character writes 8 bytes and the next one overwrites the last 2;
     // the right border covers the spill of the last one.
-    for (int c = 0; c < 40; ++c, out += 6) put8(out, patterns[names[c] * 8] & 0xFC, fg, b);
+    for (unsigned g = 0; g < 40; g += 8) {
+#pragma GCC unroll 8
+      for (unsigned c = g; c < g + 8; ++c)
+        store8(out + c * 6, background ^ (text_mask[patterns[names[c] * 8u]] & change));
+    }
     std::memset(row + kTextBorder + 240, b, kTextBorder);
   }
   end_line(y, b);
@@ -105,27 +163,31 @@ void render_line_text(int y) {
 
 void render_line_graphics1(int y) {
   graphics_line(y, [y](uint8_t* out) {
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    const uint8_t* colours = vdp.vram + vdp.colour_base;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + (y & 7);
-    for (int c = 0; c < 32; ++c, out += 8) {
-      uint8_t n = names[c];
-      uint8_t k = colours[n >> 3];
-      put8(out, patterns[n * 8], colour_map[k >> 4], colour_map[k & 15]);
-    }
+    pattern_columns(out, vdp.vram + vdp.name_base + (y >> 3) * 32,
+                    vdp.vram + vdp.pattern_base + (y & 7), vdp.vram + vdp.colour_base,
+                    [](unsigned n) { return n >> 3; });
   });
 }
 
+// Graphics II: each third of the screen (t = y >> 6) has its own patterns
+// and colours, unless the low bits of registers 4 and 3 mask the address
+// bits that choose it. The chip forms the 14-bit addresses as
+//   pattern: (R4 bit 2) << 13 | (t AND R4 AND 3) << 11 | n << 3 | r
+//   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
+// with n the name byte and r = y AND 7; the bit-13 parts are the bases.
 void render_line_graphics2(int y) {
   graphics_line(y, [y](uint8_t* out) {
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    int third = (y >> 6) * 2048 + (y & 7);
-    const uint8_t* colours = vdp.vram + vdp.colour_base + third;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + third;
-    for (int c = 0; c < 32; ++c, out += 8) {
-      int o = names[c] * 8;
-      uint8_t k = colours[o];
-      put8(out, patterns[o], colour_map[k >> 4], colour_map[k & 15]);
+    const int third = y >> 6, r = y & 7;
+    const int colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
+    const uint8_t* colours = vdp.vram + vdp.colour_base + (((third << 11) | r) & colour_mask);
+    const unsigned name_mask = colour_mask & kAllNameBits;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11) + r;
+    if (name_mask == kAllNameBits) {
+      pattern_columns(out, names, patterns, colours, [](unsigned n) { return n * 8; });
+    } else {
+      pattern_columns(out, names, patterns, colours,
+                      [name_mask](unsigned n) { return (n * 8) & name_mask; });
     }
   });
 }
@@ -134,58 +196,12 @@ void render_line_multicolour(int y) {
   graphics_line(y, [y](uint8_t* out) {
     const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
     const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((y >> 2) & 7);
-    for (int c = 0; c < 32; ++c, out += 8) {
-      uint8_t v = patterns[names[c] * 8];
-      put8(out, 0xF0, colour_map[v >> 4], colour_map[v & 15]);
+    for (unsigned g = 0; g < 32; g += 8) {
+#pragma GCC unroll 8
+      for (unsigned c = g; c < g + 8; ++c)
+        store8(out + c * 8, eight(0xF0, patterns[names[c] * 8u]));
     }
   });
-}
-
-void render_sprites(int y) {
-  const int s = (vdp.regs[1] & 0x02) ? 16 : 8;
-  const int wrap_above = s == 16 ? 0xF0 : 0xF8;
-  const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
-  const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
-
-  const uint8_t* found[4];
-  int rows[4];
-  int count = 0;
-  for (int e = 0; e < 32 && count < 4; ++e) {
-    const uint8_t* a = attr + e * 4;
-    if (a[0] == 0xD0) break;
-    int yeff = a[0] > wrap_above ? a[0] - 256 : a[0];
-    if (yeff < y && y <= yeff + s) {
-      found[count] = a;
-      rows[count] = y - 1 - yeff;
-      ++count;
-    }
-  }
-
-  uint8_t* row = row_of(y) + kBorder;
-  for (int f = count - 1; f >= 0; --f) {
-    const uint8_t* a = found[f];
-    uint8_t colour = a[3] & 0x0F;
-    if (!colour) continue;
-    int x = a[1];
-    if (a[3] & 0x80) {
-      x -= 32;
-      if (x <= -s) continue;
-    }
-    uint32_t bits;
-    int r = rows[f];
-    if (s == 8) {
-      bits = static_cast<uint32_t>(patterns[a[2] * 8 + r]) << 8;
-    } else {
-      int base = (a[2] & 0xFC) * 8 + r;
-      bits = (static_cast<uint32_t>(patterns[base]) << 8) | patterns[base + 16];
-    }
-    // bits holds 16 pixels, most significant first, starting at x.
-    for (int i = 0; bits & 0xFFFF; ++i, bits <<= 1) {
-      if (!(bits & 0x8000)) continue;
-      int px = x + i;
-      if (px >= 0 && px < 256) row[px] = colour;
-    }
-  }
 }
 
 uint64_t frame_hash(const uint8_t* pixels) {

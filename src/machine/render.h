@@ -32,7 +32,6 @@ void render_line_text(int y);
 void render_line_graphics1(int y);
 void render_line_graphics2(int y);
 void render_line_multicolour(int y);
-void render_sprites(int y);
 
 // 64-bit FNV-1a of a 272 x 208 picture of palette indices (normally the
 // frame buffer): its fingerprint in the headless runner and the golden-frame

@@ -2,8 +2,8 @@
 //
 // Slices 0-191 are the visible lines: each is drawn by the current mode's
 // renderer when its slice ends. The 193rd slice end is the frame end: input,
-// sound hand-over, presentation, frame flag, sprite collisions and the
-// frame interrupt (a non-maskable interrupt on this console), then the
+// sound hand-over, presentation, frame flag and the frame interrupt (a
+// non-maskable interrupt on this console), then the
 // vertical-blanking slice runs.
 #include "machine/scanline.h"
 
@@ -43,8 +43,9 @@ uint16_t z80_slice_end() {
 uint16_t frame_end_rest() {
   psg_sync(2);
   if (machine_hooks.frame_present) machine_hooks.frame_present();
-  vdp.status = static_cast<uint8_t>((vdp.status & ~kVdpStatusCollision) | kVdpStatusFrame);
-  if (vdp.mode != kModeText) sprite_collision_pass();
+  // The sprite flags were set by the lines that found them and stay until
+  // the status is read.
+  vdp.status |= kVdpStatusFrame;
   if (machine_stop) return kZ80StopRun;
   if (vdp.latch == 1 && (vdp.regs[1] & kVdpInterruptEnable)) return kZ80Nmi;
   return kZ80NoInterrupt;

@@ -19,11 +19,7 @@ void set_video_timing(int ntsc);
 extern bool machine_stop;
 
 // The frame end after its input step: sound hand-over, presentation,
-// frame flag, sprite collisions; returns the slice-end answer (0x66 for the
+// frame flag; returns the slice-end answer (0x66 for the
 // frame interrupt). A state loaded outside the run loop continues here, as
 // one loaded from a menu continues inside the frame end.
 uint16_t frame_end_rest();
-
-// The sprite collision pass over the attribute table: sets status to 0x9F,
-// or 0xBF when two opaque sprites share a lit pixel.
-void sprite_collision_pass();

@@ -3,11 +3,16 @@
 // even ports the VRAM data port.
 //
 // Deviations from the chip: reads and writes have separate VRAM address
-// counters and a read set-up does not fetch a byte ahead; the fifth-sprite
-// flag is never set; undefined mode-bit combinations keep the current mode.
+// counters and a read set-up does not fetch a byte ahead; undefined
+// mode-bit combinations keep the current mode.
+//
+// The status's sprite bits (fifth sprite and its number, collision) are
+// set by the lines as they are drawn (sprites.cpp), the frame flag by the
+// frame end; a read clears all three flags.
 #include "machine/vdp.h"
 
 #include "machine/render.h"
+#include "machine/sprites.h"
 
 VdpState vdp;
 
@@ -21,6 +26,7 @@ const VdpModeRow vdp_modes[4] = {
 namespace {
 
 constexpr unsigned kAddressMask = 0x3FFF;
+constexpr unsigned kSpriteYByteMask = kAddressMask & ~0x7Cu;  // keeps bits 0-1 and 7-13
 
 void set_bases(int n, uint8_t d, const VdpModeRow& row) {
   switch (n) {
@@ -75,9 +81,15 @@ void vdp_write_register(int n, uint8_t d) {
       if (mode >= 0 && mode != vdp.mode) {
         vdp.mode = static_cast<uint8_t>(mode);
         for (int r = 2; r <= 6; ++r) set_bases(r, vdp.regs[r], vdp_modes[mode]);
+        sprites_changed();
       }
+      if (n == 1 && ((d ^ vdp.regs[1]) & kVdpSpriteShape)) sprites_changed();
       break;
     }
+    case 5:
+      set_bases(n, d, vdp_modes[vdp.mode]);
+      sprites_changed();
+      break;
     case 6:
       d &= 0x3F;
       set_bases(n, d, vdp_modes[vdp.mode]);
@@ -117,6 +129,9 @@ void vdp_write_control(uint8_t v) {
 
 void vdp_write_data(uint8_t v) {
   if (!vdp.latch) return;  // half-written control word: the byte is dropped
+  // A Y byte of the sprite attribute table: the table's base is a multiple
+  // of 128, so the address without bits 2-6 is the base.
+  if ((vdp.write_address & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
   vdp.vram[vdp.write_address] = v;
   vdp.write_address = (vdp.write_address + 1) & kAddressMask;
 }
@@ -129,7 +144,7 @@ uint8_t vdp_read_data() {
 
 uint8_t vdp_read_status() {
   uint8_t v = vdp.status;
-  vdp.status &= 0x5F;
+  vdp.status &= kVdpStatusNumber;
   vdp.latch = 1;
   return v;
 }
@@ -144,4 +159,5 @@ void vdp_reset() {
   vdp.text_colour = 0;
   vdp.backdrop = 0;
   vdp.mode = kModeText;
+  sprites_changed();
 }

@@ -8,7 +8,7 @@
 struct VdpState {
   uint8_t* vram;           // 16 KB, allocated with the address space
   uint8_t regs[8];         // last value written (register 6 masked)
-  uint8_t status;          // bit 7 frame, bit 5 collision, bits 0-4 = 31
+  uint8_t status;          // bit 7 frame, 6 fifth sprite, 5 collision, 0-4 number
   uint8_t latch;           // 1: next control byte is a first byte
   uint8_t latched_byte;    // first byte of a half-written control word
   uint16_t read_address;   // 14-bit, data-port reads
@@ -25,10 +25,14 @@ struct VdpState {
 
 extern VdpState vdp;
 
-// Register 1: frame interrupt enable. Status: frame flag, collision flag.
+// Register 1: frame interrupt enable; sprite size and magnification.
+// Status: frame flag, fifth-sprite flag, collision flag, sprite number.
 constexpr uint8_t kVdpInterruptEnable = 0x20;
+constexpr uint8_t kVdpSpriteShape = 0x03;
 constexpr uint8_t kVdpStatusFrame = 0x80;
+constexpr uint8_t kVdpStatusFifth = 0x40;
 constexpr uint8_t kVdpStatusCollision = 0x20;
+constexpr uint8_t kVdpStatusNumber = 0x1F;
 
 constexpr uint8_t kModeText = 0;
 constexpr uint8_t kModeGraphics1 = 1;

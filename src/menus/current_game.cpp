@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/app_state.h"
+#include "draw/window.h"
 #include "menus/save_slots.h"
 
 namespace {
@@ -41,4 +42,5 @@ void set_current_game(const char* path) {
   if (app.game_name[0] == '\0') std::strcpy(app.game_name, "default");
   refresh_slots();
   app.comment_exists = comment_file_exists();
+  set_window_title(app.game_name);
 }

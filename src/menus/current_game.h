@@ -5,7 +5,7 @@
 // Makes the base name of path (without directory and extension) the current
 // game. A save-slot file name "sav_<game>_<n>" with n 0-5 gives <game>;
 // an empty name gives "default". Refreshes the five slots and the comment
-// flag. The only writer of app.game_name.
+// flag, and the window's title. The only writer of app.game_name.
 void set_current_game(const char* path);
 
 // Whether the current game has a comment file, "%s/txt/%s.txt": 1 or 0.

@@ -30,12 +30,11 @@ void draw_help_page() {
 int run_help_viewer() {
   wait_buttons_released();
   load_help_text();
-  MenuRepeat repeat;
+  MenuReader reader{ReadMode::press};
   for (;;) {
     draw_help_page();
     present_screen();
-    const uint32_t m = next_menu_press(repeat);
-    if (m == 0) continue;
+    const uint32_t m = menu_next_reading(reader).buttons;
     if (m & kMaskSelect) {
       wait_buttons_released();
       return 1;
@@ -49,6 +48,5 @@ int run_help_viewer() {
     } else if (m == kMaskRight) {
       if (help_top + kHelpPageLines + 1 < help_line_count) help_top += kHelpPageLines;
     }
-    repeat.last = m;
   }
 }

@@ -2,6 +2,7 @@
 #include "menus/joystick_menu.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "controls/app_state.h"
 #include "controls/commands.h"
@@ -13,36 +14,20 @@
 #include "menus/browser/file_kinds.h"
 #include "menus/browser/mapping_browser.h"
 #include "menus/menu_loop.h"
+#include "menus/menu_table.h"
 
 JoystickMenu joystick_menu{{0, 0, 0, 0}, kJoystickFirstSelection};
 
 namespace {
 
-enum JoystickEntry : int {
-  kEntryActive = 0,
-  kEntrySwap,
-  kEntryPeriod,
-  kEntryAutofire,
-  kEntryLoad,
-  kEntrySave,
-  kEntryReset,
-  kEntryBack,
-  kEntryCount,
+struct JoystickContext {
+  Settings& active;
+  JoystickEdit& edit;
 };
+using Ctx = JoystickContext;
+using Out = MenuOutcome;
 
-struct EntryLayout {
-  const char* label;
-  int y;
-  int width;  // characters of the value field, 0 for none
-};
-
-constexpr EntryLayout kEntries[kEntryCount] = {
-    {"Active Joystick    :", 15, 10}, {"Swap Analog/Cursor :", 25, 4},
-    {"Auto fire period   :", 35, 7},  {"Auto fire mode     :", 45, 4},
-    {"Load joystick", 65, 0},         {"Save joystick", 75, 0},
-    {"Reset joystick", 85, 0},        {"Back to Menu", 105, 0},
-};
-
+constexpr int kEntryCount = 8;
 constexpr int kLabelX = 50;
 constexpr int kValueX = 190;
 constexpr int kMessageX = 220, kMessageY = 80;
@@ -50,19 +35,28 @@ constexpr int kMessageX = 220, kMessageY = 80;
 constexpr int kSettingsMessageX = 210, kSettingsMessageY = 110;
 constexpr int32_t kMinPeriod = 0;
 constexpr int32_t kMaxPeriod = 19;
-constexpr int kValueBuffer = 32;
 
-enum class Outcome { stay, apply_and_leave };
+// First match wins; LTRIGGER, START and Y alone do nothing here.
+constexpr MenuRule kJoystickMenuRules[] = {
+    {kMaskRTrigger, MaskMatch::has, MenuChoice::reset},
+    {kMaskLeft, MaskMatch::exactly, MenuChoice::left},
+    {kMaskRight, MaskMatch::exactly, MenuChoice::right},
+    {kMaskB, MaskMatch::exactly, MenuChoice::press},
+    {kMaskX, MaskMatch::exactly, MenuChoice::press},
+    {kMaskUp, MaskMatch::has, MenuChoice::up},
+    {kMaskDown, MaskMatch::has, MenuChoice::down},
+    {kMaskA, MaskMatch::has, MenuChoice::back},
+    {kMaskSelect, MaskMatch::has, MenuChoice::apply},
+};
 
-void fill_edit() {
-  const Settings& s = app.settings;
-  joystick_menu.edit =
-      JoystickEdit{s.active_joystick, s.reverse_analog, s.auto_fire, s.auto_fire_period};
+void fill_edit(Ctx& c) {
+  const Settings& s = c.active;
+  c.edit = JoystickEdit{s.active_joystick, s.reverse_analog, s.auto_fire, s.auto_fire_period};
 }
 
-void apply_edit() {
-  const JoystickEdit& e = joystick_menu.edit;
-  Settings& s = app.settings;
+void apply_edit(Ctx& c) {
+  const JoystickEdit& e = c.edit;
+  Settings& s = c.active;
   // Autofire first, while the controller it may be holding the fire key of
   // is still the active one, so the key is released where it was pressed.
   if ((e.auto_fire != 0) != (s.auto_fire != 0)) set_autofire(e.auto_fire != 0);
@@ -90,26 +84,70 @@ int32_t stepped_period(int32_t v, int direction) {
   return v <= kMinPeriod ? kMinPeriod : (v > kMaxPeriod ? kMaxPeriod : v - 1);
 }
 
-void value_text(int entry, char* out, size_t size) {
-  const JoystickEdit& e = joystick_menu.edit;
-  switch (entry) {
-    case kEntryActive:
-      std::snprintf(out, size, "%s", e.active_joystick != 0 ? "player 2" : "player 1 ");
-      break;
-    case kEntrySwap:
-      std::snprintf(out, size, "%s", e.reverse_analog != 0 ? "yes" : "no ");
-      break;
-    case kEntryPeriod:
-      // Wide: a file may hold the largest 32-bit period.
-      std::snprintf(out, size, "%lld", static_cast<long long>(e.auto_fire_period) + 1);
-      break;
-    case kEntryAutofire:
-      std::snprintf(out, size, "%s", e.auto_fire != 0 ? "yes" : "no ");
-      break;
-    default:
-      out[0] = '\0';
-      break;
-  }
+// A yes/no field of the editing copy: any step or press toggles it.
+template <int32_t JoystickEdit::*kField>
+Out toggle_step(Ctx& c, int) {
+  c.edit.*kField = toggled(c.edit.*kField);
+  return Out::stay;
+}
+template <int32_t JoystickEdit::*kField>
+Out toggle_press(Ctx& c) {
+  return toggle_step<kField>(c, 0);
+}
+
+template <int32_t JoystickEdit::*kField>
+void yes_no_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%s", c.edit.*kField != 0 ? "yes" : "no ");
+}
+
+void player_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%s", c.edit.active_joystick != 0 ? "player 2" : "player 1 ");
+}
+
+void period_value(const Ctx& c, char* out, size_t size) {
+  // Wide: a file may hold the largest 32-bit period.
+  std::snprintf(out, size, "%lld", static_cast<long long>(c.edit.auto_fire_period) + 1);
+}
+
+Out period_step(Ctx& c, int direction) {
+  c.edit.auto_fire_period = stepped_period(c.edit.auto_fire_period, direction);
+  return Out::stay;
+}
+Out period_press(Ctx& c) { return period_step(c, -1); }
+
+Out load_press(Ctx& c) {
+  const int r = mapping_file_browser(kKindJoystick);
+  if (r == 1) fill_edit(c);
+  const StatusText t = load_result_text(r);
+  if (t.text != nullptr) message(t.text, t.colour);
+  return Out::fresh;
+}
+
+Out save_press(Ctx& c) {
+  apply_edit(c);
+  const StatusText t = save_result_text(save_game_joystick());
+  message(t.text, t.colour);
+  return Out::fresh;
+}
+
+Out reset_press(Ctx& c) {
+  draw_joystick_menu();
+  draw_text(kMessageX, kMessageY, "Reset joystick !", menu_red());
+  present_screen();
+  reset_joystick();
+  fill_edit(c);
+  host_delay(kStatusMessageMs);
+  return Out::stay;
+}
+
+Out back_press(Ctx& c) {
+  apply_edit(c);
+  return Out::leave;
+}
+
+template <Out (*kPress)(Ctx&)>
+Out as_press(Ctx& c, int) {
+  return kPress(c);
 }
 
 // The settings' reset over the menu, with the settings menu's message.
@@ -121,107 +159,65 @@ void reset_all_settings() {
   host_delay(kStatusMessageMs);
 }
 
-// Acts on the highlighted entry: direction -1 (LEFT), +1 (RIGHT) or 0 (a
-// press, which counts as -1).
-Outcome change_entry(int direction, MenuRepeat& repeat) {
-  JoystickEdit& e = joystick_menu.edit;
-  const int down_or_up = direction > 0 ? 1 : -1;
-  switch (joystick_menu.selection) {
-    case kEntryActive:
-      e.active_joystick = toggled(e.active_joystick);
-      break;
-    case kEntrySwap:
-      e.reverse_analog = toggled(e.reverse_analog);
-      break;
-    case kEntryPeriod:
-      e.auto_fire_period = stepped_period(e.auto_fire_period, down_or_up);
-      break;
-    case kEntryAutofire:
-      e.auto_fire = toggled(e.auto_fire);
-      break;
-    case kEntryLoad: {
-      const int r = mapping_file_browser(kKindJoystick);
-      if (r == 1) fill_edit();
-      const StatusText t = load_result_text(r);
-      if (t.text != nullptr) message(t.text, t.colour);
-      repeat.last = 0;
-      break;
-    }
-    case kEntrySave: {
-      apply_edit();
-      const StatusText t = save_result_text(save_game_joystick());
-      message(t.text, t.colour);
-      repeat.last = 0;
-      break;
-    }
-    case kEntryReset:
-      draw_joystick_menu();
-      draw_text(kMessageX, kMessageY, "Reset joystick !", menu_red());
-      present_screen();
-      reset_joystick();
-      fill_edit();
-      host_delay(kStatusMessageMs);
-      break;
+Out menu_wide_choice(Ctx& c, MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::reset:
+      reset_all_settings();
+      apply_edit(c);
+      return Out::leave;
+    case MenuChoice::back:
+      return Out::leave;  // the edits are dropped
+    case MenuChoice::apply:
+      apply_edit(c);
+      return Out::leave;
     default:
-      return Outcome::apply_and_leave;
+      return Out::stay;
   }
-  return Outcome::stay;
+}
+
+constexpr MenuEntry<Ctx> kEntries[kEntryCount] = {
+    {"Active Joystick    :", 15, MenuColour::grey, 10, player_value,
+     toggle_step<&JoystickEdit::active_joystick>, toggle_press<&JoystickEdit::active_joystick>},
+    {"Swap Analog/Cursor :", 25, MenuColour::grey, 4, yes_no_value<&JoystickEdit::reverse_analog>,
+     toggle_step<&JoystickEdit::reverse_analog>, toggle_press<&JoystickEdit::reverse_analog>},
+    {"Auto fire period   :", 35, MenuColour::grey, 7, period_value, period_step, period_press},
+    {"Auto fire mode     :", 45, MenuColour::grey, 4, yes_no_value<&JoystickEdit::auto_fire>,
+     toggle_step<&JoystickEdit::auto_fire>, toggle_press<&JoystickEdit::auto_fire>},
+    {"Load joystick", 65, MenuColour::grey, 0, nullptr, as_press<load_press>, load_press},
+    {"Save joystick", 75, MenuColour::grey, 0, nullptr, as_press<save_press>, save_press},
+    {"Reset joystick", 85, MenuColour::grey, 0, nullptr, as_press<reset_press>, reset_press},
+    {"Back to Menu", 105, MenuColour::grey, 0, nullptr, as_press<back_press>, back_press},
+};
+
+void draw(const Ctx& c);
+
+constexpr MenuTable<Ctx> kJoystickMenu{kEntries,
+                                       kEntryCount,
+                                       kJoystickMenuRules,
+                                       std::size(kJoystickMenuRules),
+                                       kLabelX,
+                                       kValueX,
+                                       draw,
+                                       menu_wide_choice,
+                                       nullptr,
+                                       nullptr};
+
+void draw(const Ctx& c) {
+  draw_help_background();
+  draw_menu_entries(kJoystickMenu, c, joystick_menu.selection);
+  draw_game_header();
 }
 
 }  // namespace
 
-void draw_joystick_menu() {
-  draw_help_background();
-  for (int i = 0; i < kEntryCount; ++i) {
-    const EntryLayout& entry = kEntries[i];
-    const uint16_t colour = i == joystick_menu.selection ? menu_cyan() : menu_grey();
-    draw_text(kLabelX, entry.y, entry.label, colour);
-    if (entry.width == 0) continue;
-    char value[kValueBuffer];
-    value_text(i, value, sizeof value);
-    pad_text(value, entry.width);
-    draw_text(kValueX, entry.y, value, colour);
-  }
-  draw_game_header();
-}
+void draw_joystick_menu() { draw(JoystickContext{app.settings, joystick_menu.edit}); }
 
 int run_joystick_menu() {
-  JoystickMenu& menu = joystick_menu;
   wait_buttons_released();
-  fill_edit();
-  MenuRepeat repeat;
-  for (;;) {
-    draw_joystick_menu();
-    present_screen();
-    const uint32_t m = next_menu_press(repeat);
-    if (m == 0) continue;
-    repeat.last = m;
-
-    Outcome outcome = Outcome::stay;
-    if (m & kMaskRTrigger) {
-      reset_all_settings();
-      outcome = Outcome::apply_and_leave;
-    } else if (m == kMaskLeft) {
-      outcome = change_entry(-1, repeat);
-    } else if (m == kMaskRight) {
-      outcome = change_entry(1, repeat);
-    } else if (m == kMaskB || m == kMaskX) {
-      outcome = change_entry(0, repeat);
-    } else if (m & kMaskUp) {
-      menu.selection = menu.selection == 0 ? kEntryCount - 1 : menu.selection - 1;
-    } else if (m & kMaskDown) {
-      menu.selection = menu.selection == kEntryCount - 1 ? 0 : menu.selection + 1;
-    } else if (m & kMaskA) {
-      leave();
-      return 1;
-    } else if (m & kMaskSelect) {
-      outcome = Outcome::apply_and_leave;
-    }
-
-    if (outcome == Outcome::apply_and_leave) {
-      apply_edit();
-      leave();
-      return 1;
-    }
-  }
+  JoystickContext ctx{app.settings, joystick_menu.edit};
+  fill_edit(ctx);
+  MenuReader reader{ReadMode::press};
+  run_menu(kJoystickMenu, ctx, joystick_menu.selection, reader);
+  leave();
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include "menus/main_menu.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "audio/audio_device.h"
 #include "controls/app_state.h"
@@ -21,6 +22,7 @@
 #include "menus/keyboard_menu.h"
 #include "menus/main_menu_entries.h"
 #include "menus/menu_loop.h"
+#include "menus/menu_table.h"
 #include "menus/save_slots.h"
 #include "menus/settings_menu.h"
 #include "shell/present.h"
@@ -45,185 +47,202 @@ constexpr MenuRule kMainMenuRules[] = {
     {kMaskA | kMaskSelect, MaskMatch::has, MenuChoice::back},
 };
 
-// What the loop does after acting: take an unchanged mask again only after
-// the repeat time (same_mask), take the next poll as new (new_poll, after a
-// sub-menu or a volume step), or go back to the game.
-enum class After : uint8_t { same_mask, new_poll, leave };
+using Ctx = MainMenuContext;
+using Out = MenuOutcome;
 
 void say(const char* text, uint16_t colour) {
   draw_main_menu();
   show_status_message(text, colour);
 }
 
-After load_slot_entry() {
-  if (!app.slots[selected_slot].exists) {
+// The prompt of the exit and the delete confirmations; B or X confirms,
+// any other button declines.
+bool confirmed(const char* prompt) {
+  draw_main_menu();
+  draw_text(kConfirmX, kConfirmY, prompt, menu_red());
+  present_screen();
+  wait_buttons_released();
+  ButtonState s;
+  wait_button_press(s);
+  wait_buttons_released();
+  return (s.buttons & (kMaskB | kMaskX)) != 0;
+}
+
+Out screenshot_entry(Ctx&) {
+  request_screenshot();
+  return Out::leave;
+}
+
+Out load_slot_entry(Ctx& c) {
+  if (!c.app.slots[c.slot].exists) {
     say("Slot is empty !", menu_yellow());
-    return After::same_mask;
+    return Out::stay;
   }
-  if (load_slot(selected_slot) == 0) {
+  if (load_slot(c.slot) == 0) {
     say("File loaded !", menu_yellow());
-    return After::leave;
+    return Out::leave;
   }
   say("Can't load file !", menu_red());
-  return After::same_mask;
+  return Out::stay;
 }
 
-After save_slot_entry() {
-  const StatusText t = save_result_text(save_state(selected_slot));
+Out save_slot_entry(Ctx& c) {
+  const StatusText t = save_result_text(save_state(c.slot));
   say(t.text, t.colour);
-  return After::same_mask;
+  return Out::stay;
 }
 
-After delete_slot_entry() {
-  if (!app.slots[selected_slot].exists)
+Out delete_slot_entry(Ctx& c) {
+  if (!c.app.slots[c.slot].exists) {
     say("Slot is empty !", menu_yellow());
-  else if (delete_slot(selected_slot) == 0)
+    return Out::stay;
+  }
+  if (!confirmed("press B to confirm !")) return Out::fresh;
+  if (delete_slot(c.slot) == 0)
     say("File deleted !", menu_yellow());
   else
     say("Can't delete file !", menu_red());
-  return After::same_mask;
+  return Out::fresh;
 }
 
-After reset_entry() {
+Out reset_entry(Ctx&) {
   machine_reset();
   say("Reset Coleco !", menu_red());
-  return After::leave;
+  return Out::leave;
 }
 
-After volume_entry(int direction) {
+Out volume_step(Ctx&, int direction) {
   if (direction < 0) volume_down();
   if (direction > 0) volume_up();
-  return After::new_poll;
+  return Out::fresh;
 }
 
-After slot_entry(int direction, After (*operation)()) {
-  if (direction == 0) return operation();
-  selected_slot = (selected_slot + direction + kSlotCount) % kSlotCount;
-  return After::same_mask;
+Out volume_press(Ctx&) { return Out::fresh; }
+
+Out slot_step(Ctx& c, int direction) {
+  c.slot = wrap_step(c.slot, direction, kSlotCount);
+  return Out::stay;
 }
 
-After browser_entry(int kind) {
-  return load_from_browser(kind) == 1 ? After::leave : After::new_poll;
+template <int kKind>
+Out browser_entry(Ctx&) {
+  return load_from_browser(kKind) == 1 ? Out::leave : Out::fresh;
 }
 
-After comment_entry() {
+Out comment_entry(Ctx& c) {
   open_comment_editor();
   // The editor may have written the file: the label follows it.
-  app.comment_exists = comment_file_exists();
-  return After::new_poll;
+  c.app.comment_exists = comment_file_exists();
+  return Out::fresh;
 }
 
-After sub_menu(int (*menu)()) {
-  menu();
-  return After::new_poll;
+template <int (*kMenu)()>
+Out sub_menu(Ctx&) {
+  kMenu();
+  return Out::fresh;
 }
 
-After act_on_entry(int entry, int direction) {
-  switch (kMainMenuEntries[entry].action) {
-    case MainAction::screenshot:
-      request_screenshot();
-      return After::leave;
-    case MainAction::volume:
-      return volume_entry(direction);
-    case MainAction::load_slot:
-      return slot_entry(direction, load_slot_entry);
-    case MainAction::save_slot:
-      return slot_entry(direction, save_slot_entry);
-    case MainAction::delete_slot:
-      return slot_entry(direction, delete_slot_entry);
-    case MainAction::help:
-      return sub_menu(run_help_viewer);
-    case MainAction::load_state:
-      return browser_entry(kKindState);
-    case MainAction::load_rom:
-      return browser_entry(kKindCartridge);
-    case MainAction::comment:
-      return comment_entry();
-    case MainAction::cheats:
-      return sub_menu(run_cheat_menu);
-    case MainAction::keyboard:
-      return sub_menu(run_keyboard_menu);
-    case MainAction::joystick:
-      return sub_menu(run_joystick_menu);
-    case MainAction::settings:
-      return sub_menu(run_settings_menu);
-    case MainAction::reset:
-      return reset_entry();
-    case MainAction::back:
-      return After::leave;
-    case MainAction::exit:
-      confirm_exit();
-      return After::new_poll;
+Out back_entry(Ctx&) { return Out::leave; }
+
+Out exit_entry(Ctx&) {
+  confirm_exit();
+  return Out::fresh;
+}
+
+// LEFT and RIGHT act as a press on the entries without a value to step.
+template <Out (*kAction)(Ctx&)>
+Out as_press(Ctx& c, int) {
+  return kAction(c);
+}
+
+void screenshot_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%d", static_cast<int>(c.app.counters.screenshot_index));
+}
+
+void volume_value(const Ctx&, char* out, size_t size) {
+  std::snprintf(out, size, "%d", get_volume());
+}
+
+Out menu_wide_choice(Ctx& c, MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::settings:
+      return sub_menu<run_settings_menu>(c);
+    case MenuChoice::reset:
+      return reset_entry(c);
+    case MenuChoice::back:
+    case MenuChoice::apply:
+      return Out::leave;
+    default:
+      return Out::stay;
   }
-  return After::same_mask;
 }
 
-int step_selection(int from, int step) { return wrap_step(from, step, kMainMenuEntryCount); }
+const char* label_text(const Ctx& c, int entry) {
+  if (kMainMenuEntries[entry].action != comment_entry) return nullptr;
+  return c.app.comment_exists ? kCommentLabelExisting : kCommentLabelNew;
+}
+
+void draw_main(const Ctx&) { draw_main_menu(); }
 
 }  // namespace
+
+constexpr MainMenuEntry kMainMenuEntries[kMainMenuEntryCount] = {
+    {"Save Screenshot :", kMainMenuRows[0], MenuColour::grey, kMainValueChars, screenshot_value,
+     as_press<screenshot_entry>, screenshot_entry},
+    {"Volume          :", kMainMenuRows[1], MenuColour::grey, kMainValueChars, volume_value,
+     volume_step, volume_press},
+    {"Load Slot", kMainMenuRows[2], MenuColour::grey, 0, nullptr, slot_step, load_slot_entry},
+    {"Save Slot", kMainMenuRows[3], MenuColour::grey, 0, nullptr, slot_step, save_slot_entry},
+    {"Delete Slot", kMainMenuRows[4], MenuColour::grey, 0, nullptr, slot_step, delete_slot_entry},
+    {"Help", kMainMenuRows[5], MenuColour::green, 0, nullptr, as_press<sub_menu<run_help_viewer>>,
+     sub_menu<run_help_viewer>},
+    {"Load State", kMainMenuRows[6], MenuColour::grey, 0, nullptr,
+     as_press<browser_entry<kKindState>>, browser_entry<kKindState>},
+    {"Load Rom", kMainMenuRows[7], MenuColour::grey, 0, nullptr,
+     as_press<browser_entry<kKindCartridge>>, browser_entry<kKindCartridge>},
+    // Drawn as "View comment" or "New comment" after the comment file.
+    {"Comments", kMainMenuRows[8], MenuColour::grey, 0, nullptr, as_press<comment_entry>,
+     comment_entry},
+    {"Cheats", kMainMenuRows[9], MenuColour::grey, 0, nullptr, as_press<sub_menu<run_cheat_menu>>,
+     sub_menu<run_cheat_menu>},
+    {"Keyboard", kMainMenuRows[10], MenuColour::grey, 0, nullptr,
+     as_press<sub_menu<run_keyboard_menu>>, sub_menu<run_keyboard_menu>},
+    {"Joystick", kMainMenuRows[11], MenuColour::grey, 0, nullptr,
+     as_press<sub_menu<run_joystick_menu>>, sub_menu<run_joystick_menu>},
+    {"Settings", kMainMenuRows[12], MenuColour::grey, 0, nullptr,
+     as_press<sub_menu<run_settings_menu>>, sub_menu<run_settings_menu>},
+    {"Reset Coleco", kMainMenuRows[13], MenuColour::grey, 0, nullptr, as_press<reset_entry>,
+     reset_entry},
+    {"Back to Coleco", kMainMenuRows[14], MenuColour::grey, 0, nullptr, as_press<back_entry>,
+     back_entry},
+    {"Exit", kMainMenuRows[15], MenuColour::red, 0, nullptr, as_press<exit_entry>, exit_entry},
+};
+static_assert(kMainMenuEntries[kMainMenuFirstEntry].action == browser_entry<kKindCartridge>,
+              "the first opening highlights Load Rom");
+
+constexpr MenuTable<MainMenuContext> kMainMenu{
+    kMainMenuEntries, kMainMenuEntryCount, kMainMenuRules, std::size(kMainMenuRules),
+    kMainLabelX,      kMainValueX,         draw_main,      menu_wide_choice,
+    nullptr,          label_text};
 
 MenuChoice main_menu_choice(uint32_t mask) { return choose_menu_action(kMainMenuRules, mask); }
 
 int run_main_menu() {
   audio_pause();
   wait_buttons_released();
-  MenuRepeat repeat;
-  for (;;) {
-    draw_main_menu();
-    present_screen();
-    const uint32_t m = next_menu_press(repeat);
-    if (m == 0) continue;  // held, within the repeat time
-    After after = After::same_mask;
-    switch (main_menu_choice(m)) {
-      case MenuChoice::settings:
-        after = sub_menu(run_settings_menu);
-        break;
-      case MenuChoice::reset:
-        after = reset_entry();
-        break;
-      case MenuChoice::left:
-        after = act_on_entry(menu_selection, -1);
-        break;
-      case MenuChoice::right:
-        after = act_on_entry(menu_selection, +1);
-        break;
-      case MenuChoice::press:
-        after = act_on_entry(menu_selection, 0);
-        break;
-      case MenuChoice::up:
-        menu_selection = step_selection(menu_selection, -1);
-        break;
-      case MenuChoice::down:
-        menu_selection = step_selection(menu_selection, +1);
-        break;
-      case MenuChoice::back:
-      case MenuChoice::apply:
-        after = After::leave;
-        break;
-      case MenuChoice::none:
-        break;
-    }
-    if (after == After::leave) break;
-    repeat.last = after == After::new_poll ? 0 : m;
-  }
+  MainMenuContext ctx{app, selected_slot};
+  MenuReader reader{ReadMode::press};
+  run_menu(kMainMenu, ctx, menu_selection, reader);
   leave_menu_to_game();
   return 1;
 }
 
 int confirm_exit() {
-  draw_main_menu();
-  // The wording is the one users know; the button it means is X of the
-  // button table.
-  draw_text(kConfirmX, kConfirmY, "press B to confirm !", menu_red());
-  present_screen();
-  wait_buttons_released();
-  ButtonState s;
-  wait_button_press(s);
-  if (s.buttons & kMaskX) {
+  // The wording is the one users know: B confirms, as does X.
+  if (confirmed("press B to confirm !")) {
     blank_screen();
     quit_program(0);
   }
-  wait_buttons_released();
   return 0;
 }
 

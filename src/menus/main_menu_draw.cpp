@@ -1,10 +1,9 @@
-// Drawing of the main menu: labels in their colours with the highlighted
-// one in cyan, the screenshot number and volume, the five slot lines with
-// the selected one in pink, the selected slot's picture and the header.
+// Drawing of the main menu: the entries of its table (the highlighted one in
+// cyan), the five slot lines with the selected one in pink, the selected
+// slot's picture and the header.
 #include <cstdio>
 
 #include "controls/app_state.h"
-#include "controls/device.h"
 #include "draw/draw.h"
 #include "draw/images.h"
 #include "menus/main_menu.h"
@@ -13,55 +12,24 @@
 
 namespace {
 
-uint16_t label_colour(LabelColour c) {
-  switch (c) {
-    case LabelColour::green:
-      return menu_green();
-    case LabelColour::red:
-      return menu_red();
-    case LabelColour::grey:
-      break;
-  }
-  return menu_grey();
-}
-
-const char* entry_label(const MainMenuEntry& e) {
-  if (e.action != MainAction::comment) return e.label;
-  return app.comment_exists ? kCommentLabelExisting : kCommentLabelNew;
-}
-
-void draw_entry_value(const MainMenuEntry& e, uint16_t colour) {
-  if (e.value == EntryValue::none) return;
-  const int value = e.value == EntryValue::volume ? get_volume()
-                                                  : static_cast<int>(app.settings.screenshot_index);
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  pad_text(text, kMainValueChars);
-  draw_text(kMainValueX, e.y, text, colour);
-}
-
-void draw_slot_lines() {
+void draw_slot_lines(const MainMenuContext& c) {
   for (int k = 0; k < kSlotCount; ++k) {
     char line[kSlotLineChars + 1];
-    std::snprintf(line, sizeof line, "%s", app.slots[k].exists ? "- used" : "- empty");
+    std::snprintf(line, sizeof line, "%s", c.app.slots[k].exists ? "- used" : "- empty");
     pad_text(line, kSlotLineChars);
     draw_text(kSlotLineX, kSlotLineY + kSlotLineStep * k, line,
-              k == selected_slot ? menu_pink() : menu_grey());
+              k == c.slot ? menu_pink() : menu_grey());
   }
 }
 
 }  // namespace
 
 void draw_main_menu() {
+  const MainMenuContext c{app, selected_slot};
   draw_menu_background();
-  for (int i = 0; i < kMainMenuEntryCount; ++i) {
-    const MainMenuEntry& e = kMainMenuEntries[i];
-    const uint16_t colour = i == menu_selection ? menu_cyan() : label_colour(e.colour);
-    draw_text(kMainLabelX, e.y, entry_label(e), colour);
-    draw_entry_value(e, colour);
-  }
-  draw_slot_lines();
-  const SaveSlot& slot = app.slots[selected_slot];
+  draw_menu_entries(kMainMenu, c, menu_selection);
+  draw_slot_lines(c);
+  const SaveSlot& slot = c.app.slots[c.slot];
   blit_image(kSlotThumbX, kSlotThumbY, slot.thumbnail_loaded ? slot.thumbnail : empty_slot_image);
   draw_game_header();
 }

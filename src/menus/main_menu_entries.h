@@ -1,65 +1,27 @@
-// The main menu's sixteen entries: label, row, colour when not highlighted,
-// the value shown beside it and what the entry does.
+// The main menu's sixteen entries (label, row, colour when not
+// highlighted, value, step and action: main_menu.cpp) and their layout.
 #pragma once
 
 #include <cstdint>
 
+#include "controls/app_state.h"
 #include "menus/main_menu.h"
+#include "menus/menu_table.h"
 
-enum class MainAction : uint8_t {
-  screenshot,
-  volume,
-  load_slot,
-  save_slot,
-  delete_slot,
-  help,
-  load_state,
-  load_rom,
-  comment,
-  cheats,
-  keyboard,
-  joystick,
-  settings,
-  reset,
-  back,
-  exit,
+// The records the main menu works on.
+struct MainMenuContext {
+  AppState& app;
+  int& slot;  // the selected save slot, 0..4
 };
 
-enum class LabelColour : uint8_t { grey, green, red };
-enum class EntryValue : uint8_t { none, screenshot_index, volume };
-
-struct MainMenuEntry {
-  const char* label;
-  int y;
-  LabelColour colour;
-  EntryValue value;
-  MainAction action;
-};
+using MainMenuEntry = MenuEntry<MainMenuContext>;
 
 // Rows 10 pixels apart, with a gap of 10 more after the volume, the slot
 // entries, help, the loaders, the sub-menus and "Back to Coleco".
-constexpr MainMenuEntry kMainMenuEntries[kMainMenuEntryCount] = {
-    {"Save Screenshot :", 15, LabelColour::grey, EntryValue::screenshot_index,
-     MainAction::screenshot},
-    {"Volume          :", 25, LabelColour::grey, EntryValue::volume, MainAction::volume},
-    {"Load Slot", 45, LabelColour::grey, EntryValue::none, MainAction::load_slot},
-    {"Save Slot", 55, LabelColour::grey, EntryValue::none, MainAction::save_slot},
-    {"Delete Slot", 65, LabelColour::grey, EntryValue::none, MainAction::delete_slot},
-    {"Help", 85, LabelColour::green, EntryValue::none, MainAction::help},
-    {"Load State", 105, LabelColour::grey, EntryValue::none, MainAction::load_state},
-    {"Load Rom", 115, LabelColour::grey, EntryValue::none, MainAction::load_rom},
-    // Drawn as "View comment" or "New comment" after the comment file.
-    {"Comments", 135, LabelColour::grey, EntryValue::none, MainAction::comment},
-    {"Cheats", 145, LabelColour::grey, EntryValue::none, MainAction::cheats},
-    {"Keyboard", 155, LabelColour::grey, EntryValue::none, MainAction::keyboard},
-    {"Joystick", 165, LabelColour::grey, EntryValue::none, MainAction::joystick},
-    {"Settings", 175, LabelColour::grey, EntryValue::none, MainAction::settings},
-    {"Reset Coleco", 195, LabelColour::grey, EntryValue::none, MainAction::reset},
-    {"Back to Coleco", 205, LabelColour::grey, EntryValue::none, MainAction::back},
-    {"Exit", 225, LabelColour::red, EntryValue::none, MainAction::exit},
-};
-static_assert(kMainMenuEntries[kMainMenuFirstEntry].action == MainAction::load_rom,
-              "the first opening highlights Load Rom");
+constexpr int kMainMenuRows[kMainMenuEntryCount] = {15,  25,  45,  55,  65,  85,  105, 115,
+                                                    135, 145, 155, 165, 175, 195, 205, 225};
+extern const MainMenuEntry kMainMenuEntries[kMainMenuEntryCount];
+extern const MenuTable<MainMenuContext> kMainMenu;
 
 constexpr const char* kCommentLabelExisting = "View comment";
 constexpr const char* kCommentLabelNew = "New comment";

@@ -10,30 +10,15 @@
 #include "controls/host.h"
 #include "draw/draw.h"
 #include "machine/audio.h"
+#include "menus/menu_table.h"
 
 namespace {
 
 constexpr int kHeaderChars = 29;
 constexpr int kHeaderRight = 340;
 constexpr int kHeaderY = 5;
-constexpr uint32_t kLow16 = 0xFFFF;
-
-uint32_t last_mask = 0;
 
 }  // namespace
-
-uint32_t next_menu_press(MenuRepeat& repeat) {
-  ButtonState s;
-  do {
-    wait_button_press(s);
-  } while ((s.buttons & kLow16) == 0);
-  last_mask = s.buttons;
-  if (s.buttons == repeat.last && s.time - repeat.last_time <= kMenuRepeatUs) return 0;
-  repeat.last_time = s.time;
-  return s.buttons;
-}
-
-uint32_t last_menu_mask() { return last_mask; }
 
 uint16_t menu_cyan() { return screen_color(0, 255, 255); }
 uint16_t menu_grey() { return screen_color(128, 128, 128); }
@@ -42,6 +27,18 @@ uint16_t menu_green() { return screen_color(0, 255, 0); }
 uint16_t menu_yellow() { return screen_color(255, 255, 0); }
 uint16_t menu_pink() { return screen_color(255, 0, 128); }
 uint16_t menu_white() { return screen_color(255, 255, 255); }
+
+uint16_t menu_colour(MenuColour c) {
+  switch (c) {
+    case MenuColour::green:
+      return menu_green();
+    case MenuColour::red:
+      return menu_red();
+    case MenuColour::grey:
+      break;
+  }
+  return menu_grey();
+}
 
 int wrap_step(int from, int step, int count) { return ((from + step) % count + count) % count; }
 

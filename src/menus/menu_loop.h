@@ -1,23 +1,13 @@
-// What every menu of the program shares: the repeat filter of a held
-// button, the one-second status message, the space-padded value fields, the
-// game-name header, and the way back to the game.
-//
-// A menu redraws everything, presents, then asks next_menu_press for a
-// button mask to act on:
-//
-//   MenuRepeat repeat;
-//   for (;;) {
-//     draw_my_menu();
-//     present_screen();
-//     const uint32_t m = next_menu_press(repeat);
-//     if (m == 0) continue;            // held and within 150 ms: redraw
-//     ... act; set repeat.last = 0 to take the next poll as new ...
-//   }
+// What every menu of the program shares: the button masks, the colours, the
+// one-second status message, the space-padded value fields, the game-name
+// header, and the way back to the game. The readings come from
+// menu_reader.h, the entries' loop from menu_table.h.
 #pragma once
 
 #include <cstdint>
 
 #include "controls/buttons.h"
+#include "menus/menu_reader.h"
 
 // Button masks of the menus (bit i = button i of the button table).
 constexpr uint32_t kMaskUp = 1u << kButtonUp;
@@ -33,25 +23,9 @@ constexpr uint32_t kMaskStart = 1u << kButtonStart;
 constexpr uint32_t kMaskLTrigger = 1u << kButtonLTrigger;
 constexpr uint32_t kMaskRTrigger = 1u << kButtonRTrigger;
 
-// An unchanged mask is acted on again only after more than this.
-constexpr uint32_t kMenuRepeatUs = 150000;
 // Status messages stay this long, input unread.
 constexpr uint32_t kStatusMessageMs = 1000;
 constexpr int kStatusX = 130, kStatusY = 110;
-
-// The last acted-upon mask and its time. last = 0 makes the next poll new.
-struct MenuRepeat {
-  uint32_t last = 0;
-  uint32_t last_time = 0;
-};
-
-// Waits for a reading with a button down (wait_button_press). Returns its
-// mask when it is to be acted on (and records it as acted on: last_time;
-// the caller sets last as its rule says), or 0 when it is the same mask as
-// the last one within kMenuRepeatUs (the caller redraws and asks again).
-uint32_t next_menu_press(MenuRepeat& repeat);
-// The mask of the reading next_menu_press last returned or filtered.
-uint32_t last_menu_mask();
 
 // Common colours of the menus, as screen pixels.
 uint16_t menu_cyan();

@@ -3,6 +3,7 @@
 #include "menus/settings_menu.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "controls/app_state.h"
 #include "controls/host.h"
@@ -12,6 +13,7 @@
 #include "menus/browser/file_browser.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
+#include "menus/menu_table.h"
 
 int settings_selection = kSettingsFirstEntry;
 
@@ -47,44 +49,13 @@ constexpr EditedField kEditedFields[] = {
     {&SettingsEdit::cpu_clock, &Settings::cpu_clock},
 };
 
-enum class SettingKind : uint8_t {
-  yes_no,
-  speed_limit,
-  skip_frames,
-  render_mode,
-  video_mode,
-  clock,
-  load,
-  save,
-  reset,
-  back,
+struct SettingsContext {
+  Settings& active;
+  RunCounters& counters;
+  SettingsEdit& edit;
 };
-
-struct SettingsEntry {
-  const char* label;
-  int y;
-  SettingKind kind;
-  int32_t SettingsEdit::*field;  // null for the file and leave entries
-  int value_chars;               // the value's field, padded with spaces
-};
-
-// Rows 10 pixels apart, 20 after the clock and after "Reset settings".
-constexpr SettingsEntry kSettingsEntries[kSettingsEntryCount] = {
-    {"Sound enable       :", 15, SettingKind::yes_no, &SettingsEdit::snd_enable, 4},
-    {"Display fps        :", 25, SettingKind::yes_no, &SettingsEdit::view_fps, 4},
-    {"Speed limiter      :", 35, SettingKind::speed_limit, &SettingsEdit::speed_limiter, 10},
-    {"Skip frame         :", 45, SettingKind::skip_frames, &SettingsEdit::skip_max_frame, 4},
-    {"Render mode        :", 55, SettingKind::render_mode, &SettingsEdit::render_mode, 13},
-    {"Video mode         :", 65, SettingKind::video_mode, &SettingsEdit::ntsc, 6},
-    {"Vsync              :", 75, SettingKind::yes_no, &SettingsEdit::vsync, 4},
-    {"Clock frequency    :", 85, SettingKind::clock, &SettingsEdit::cpu_clock, 4},
-    {"Load settings", 105, SettingKind::load, nullptr, 0},
-    {"Save settings", 115, SettingKind::save, nullptr, 0},
-    {"Reset settings", 125, SettingKind::reset, nullptr, 0},
-    {"Back to Menu", 145, SettingKind::back, nullptr, 0},
-};
-static_assert(kSettingsEntries[kSettingsFirstEntry].kind == SettingKind::load,
-              "the first opening highlights Load settings");
+using Ctx = SettingsContext;
+using Out = MenuOutcome;
 
 constexpr int kSettingsLabelX = 50;
 constexpr int kSettingsValueX = 190;
@@ -109,17 +80,15 @@ constexpr MenuRule kSettingsMenuRules[] = {
     {kMaskSelect, MaskMatch::has, MenuChoice::apply},
 };
 
-enum class After : uint8_t { same_mask, new_poll, leave };
-
-void copy_from_active() {
-  for (const EditedField& f : kEditedFields) settings_edit.*f.edit = app.settings.*f.active;
+void copy_from_active(Ctx& c) {
+  for (const EditedField& f : kEditedFields) c.edit.*f.edit = c.active.*f.active;
 }
 
-void apply_edits() {
-  for (const EditedField& f : kEditedFields) app.settings.*f.active = settings_edit.*f.edit;
-  app.settings.skip_countdown = 0;
-  set_video_standard(app.settings.ntsc);
-  apply_clock(app.settings.cpu_clock);
+void apply_edits(Ctx& c) {
+  for (const EditedField& f : kEditedFields) c.active.*f.active = c.edit.*f.edit;
+  c.counters.skip_countdown = 0;
+  set_video_standard(c.active.ntsc);
+  apply_clock(c.active.cpu_clock);
 }
 
 void leave_to_main_menu() {
@@ -132,44 +101,49 @@ void say(const char* text, uint16_t colour) {
   show_message_at(kSettingsMessageX, kSettingsMessageY, text, colour);
 }
 
-void reset_to_defaults() {
+void reset_to_defaults(Ctx& c) {
   draw_settings_menu();
   draw_text(kSettingsMessageX, kSettingsMessageY, "Reset Settings !", menu_red());
   present_screen();
   reset_settings();
-  copy_from_active();
+  copy_from_active(c);
   host_delay(kStatusMessageMs);
 }
 
-void value_text(const SettingsEntry& e, char* out, size_t size) {
-  const int32_t v = settings_edit.*e.field;
-  switch (e.kind) {
-    case SettingKind::yes_no:
-      std::snprintf(out, size, "%s", v ? "yes" : "no ");
-      break;
-    case SettingKind::speed_limit:
-      if (v == 0)
-        std::snprintf(out, size, "no");
-      else
-        std::snprintf(out, size, "%d fps", static_cast<int>(v));
-      break;
-    case SettingKind::render_mode:
-      std::snprintf(out, size, "%s", v ? "fit" : "normal");
-      break;
-    case SettingKind::video_mode:
-      std::snprintf(out, size, "%s", v ? "ntsc" : "pal");
-      break;
-    default:
-      std::snprintf(out, size, "%d", static_cast<int>(v));
-      break;
-  }
+template <int32_t SettingsEdit::*kField>
+void yes_no_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%s", c.edit.*kField ? "yes" : "no ");
+}
+
+void speed_limit_value(const Ctx& c, char* out, size_t size) {
+  const int32_t v = c.edit.speed_limiter;
+  if (v == 0)
+    std::snprintf(out, size, "no");
+  else
+    std::snprintf(out, size, "%d fps", static_cast<int>(v));
+}
+
+void render_mode_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%s", c.edit.render_mode ? "fit" : "normal");
+}
+
+void video_mode_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%s", c.edit.ntsc ? "ntsc" : "pal");
+}
+
+template <int32_t SettingsEdit::*kField>
+void number_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%d", static_cast<int>(c.edit.*kField));
 }
 
 // The stepped values, written so that any value a file may hold steps
 // without overflow; within the ranges they are plain -1/+1 and -10/+10.
-int32_t speed_limit_step(int32_t v, bool up) {
-  if (up) return v >= kSpeedLimitMax ? 0 : v + 1;
-  return v <= 0 ? kSpeedLimitMax : v - 1;
+// The highest limit is the standard's frame rate: 60 under NTSC, 50 under
+// PAL.
+int32_t speed_limit_step(int32_t v, bool up, bool ntsc) {
+  const int32_t top = ntsc ? kSpeedLimitMax : kPalSpeedLimit;
+  if (up) return v >= top ? 0 : v + 1;
+  return v <= 0 ? top : (v > top ? top : v - 1);
 }
 
 int32_t skip_frames_step(int32_t v, bool up) {
@@ -182,65 +156,133 @@ int32_t clock_step(int32_t v, bool up) {
   return v <= kClockMin + kClockStep ? kClockMin : v - kClockStep;
 }
 
+// LEFT and a press step down, RIGHT steps up.
+template <Out (*kStep)(Ctx&, int)>
+Out step_down(Ctx& c) {
+  return kStep(c, -1);
+}
+
+template <int32_t SettingsEdit::*kField>
+Out toggle_step(Ctx& c, int) {
+  c.edit.*kField = c.edit.*kField ? 0 : 1;
+  return Out::stay;
+}
+
+Out speed_limit_entry(Ctx& c, int direction) {
+  c.edit.speed_limiter = speed_limit_step(c.edit.speed_limiter, direction > 0, c.edit.ntsc != 0);
+  return Out::stay;
+}
+
+Out skip_frames_entry(Ctx& c, int direction) {
+  c.edit.skip_max_frame = skip_frames_step(c.edit.skip_max_frame, direction > 0);
+  return Out::stay;
+}
+
+Out clock_entry(Ctx& c, int direction) {
+  c.edit.cpu_clock = clock_step(c.edit.cpu_clock, direction > 0);
+  return Out::stay;
+}
+
 // A switch to PAL caps the limit at 50 frames a second; back to NTSC a
 // limit of 50 or more becomes 60.
-void switch_video_mode() {
-  settings_edit.ntsc = settings_edit.ntsc ? 0 : 1;
-  int32_t& limit = settings_edit.speed_limiter;
-  if (!settings_edit.ntsc && limit > kPalSpeedLimit) limit = kPalSpeedLimit;
-  if (settings_edit.ntsc && limit >= kPalSpeedLimit) limit = kSpeedLimitMax;
+Out video_mode_entry(Ctx& c, int) {
+  c.edit.ntsc = c.edit.ntsc ? 0 : 1;
+  int32_t& limit = c.edit.speed_limiter;
+  if (!c.edit.ntsc && limit > kPalSpeedLimit) limit = kPalSpeedLimit;
+  if (c.edit.ntsc && limit >= kPalSpeedLimit) limit = kSpeedLimitMax;
+  return Out::stay;
 }
 
-After load_entry() {
+Out load_entry(Ctx& c) {
   const int outcome = run_file_browser(kKindSettings);
-  if (outcome == 1) copy_from_active();
+  if (outcome == 1) copy_from_active(c);
   const StatusText t = load_result_text(outcome);
   if (t.text != nullptr) say(t.text, t.colour);
-  return After::new_poll;
+  return Out::fresh;
 }
 
-After save_entry() {
-  apply_edits();
+Out save_entry(Ctx& c) {
+  apply_edits(c);
   const StatusText t = save_result_text(save_game_settings());
   say(t.text, t.colour);
-  return After::new_poll;
+  return Out::fresh;
 }
 
-// LEFT and a press step down, RIGHT steps up.
-After change_entry(int entry, bool up) {
-  const SettingsEntry& e = kSettingsEntries[entry];
-  switch (e.kind) {
-    case SettingKind::yes_no:
-    case SettingKind::render_mode:
-      settings_edit.*e.field = settings_edit.*e.field ? 0 : 1;
-      break;
-    case SettingKind::speed_limit:
-      settings_edit.*e.field = speed_limit_step(settings_edit.*e.field, up);
-      break;
-    case SettingKind::skip_frames:
-      settings_edit.*e.field = skip_frames_step(settings_edit.*e.field, up);
-      break;
-    case SettingKind::clock:
-      settings_edit.*e.field = clock_step(settings_edit.*e.field, up);
-      break;
-    case SettingKind::video_mode:
-      switch_video_mode();
-      break;
-    case SettingKind::load:
-      return load_entry();
-    case SettingKind::save:
-      return save_entry();
-    case SettingKind::reset:
-      reset_to_defaults();
-      break;
-    case SettingKind::back:
-      apply_edits();
-      return After::leave;
+Out reset_entry(Ctx& c) {
+  reset_to_defaults(c);
+  return Out::stay;
+}
+
+Out back_entry(Ctx& c) {
+  apply_edits(c);
+  return Out::leave;
+}
+
+template <Out (*kPress)(Ctx&)>
+Out as_step(Ctx& c, int) {
+  return kPress(c);
+}
+
+Out menu_wide_choice(Ctx& c, MenuChoice choice) {
+  switch (choice) {
+    case MenuChoice::reset:
+      reset_to_defaults(c);
+      apply_edits(c);
+      return Out::leave;
+    case MenuChoice::back:
+      return Out::leave;  // the edits are dropped
+    case MenuChoice::apply:
+      apply_edits(c);
+      return Out::leave;
+    default:
+      return Out::stay;
   }
-  return After::same_mask;
 }
 
-int step_selection(int from, int step) { return wrap_step(from, step, kSettingsEntryCount); }
+// Rows 10 pixels apart, 20 after the clock and after "Reset settings".
+constexpr MenuEntry<Ctx> kSettingsEntries[kSettingsEntryCount] = {
+    {"Sound enable       :", 15, MenuColour::grey, 4, yes_no_value<&SettingsEdit::snd_enable>,
+     toggle_step<&SettingsEdit::snd_enable>, step_down<toggle_step<&SettingsEdit::snd_enable>>},
+    {"Display fps        :", 25, MenuColour::grey, 4, yes_no_value<&SettingsEdit::view_fps>,
+     toggle_step<&SettingsEdit::view_fps>, step_down<toggle_step<&SettingsEdit::view_fps>>},
+    {"Speed limiter      :", 35, MenuColour::grey, 10, speed_limit_value, speed_limit_entry,
+     step_down<speed_limit_entry>},
+    {"Skip frame         :", 45, MenuColour::grey, 4, number_value<&SettingsEdit::skip_max_frame>,
+     skip_frames_entry, step_down<skip_frames_entry>},
+    {"Render mode        :", 55, MenuColour::grey, 13, render_mode_value,
+     toggle_step<&SettingsEdit::render_mode>, step_down<toggle_step<&SettingsEdit::render_mode>>},
+    {"Video mode         :", 65, MenuColour::grey, 6, video_mode_value, video_mode_entry,
+     step_down<video_mode_entry>},
+    {"Vsync              :", 75, MenuColour::grey, 4, yes_no_value<&SettingsEdit::vsync>,
+     toggle_step<&SettingsEdit::vsync>, step_down<toggle_step<&SettingsEdit::vsync>>},
+    {"Clock frequency    :", 85, MenuColour::grey, 4, number_value<&SettingsEdit::cpu_clock>,
+     clock_entry, step_down<clock_entry>},
+    {"Load settings", 105, MenuColour::grey, 0, nullptr, as_step<load_entry>, load_entry},
+    {"Save settings", 115, MenuColour::grey, 0, nullptr, as_step<save_entry>, save_entry},
+    {"Reset settings", 125, MenuColour::grey, 0, nullptr, as_step<reset_entry>, reset_entry},
+    {"Back to Menu", 145, MenuColour::grey, 0, nullptr, as_step<back_entry>, back_entry},
+};
+static_assert(kSettingsEntries[kSettingsFirstEntry].action == load_entry,
+              "the first opening highlights Load settings");
+
+void draw(const Ctx& c);
+
+constexpr MenuTable<Ctx> kSettingsMenu{kSettingsEntries,
+                                       kSettingsEntryCount,
+                                       kSettingsMenuRules,
+                                       std::size(kSettingsMenuRules),
+                                       kSettingsLabelX,
+                                       kSettingsValueX,
+                                       draw,
+                                       menu_wide_choice,
+                                       nullptr,
+                                       nullptr};
+
+void draw(const Ctx& c) {
+  draw_help_background();
+  draw_menu_entries(kSettingsMenu, c, settings_selection);
+  draw_game_header();
+}
 
 }  // namespace
 
@@ -248,63 +290,14 @@ MenuChoice settings_menu_choice(uint32_t mask) {
   return choose_menu_action(kSettingsMenuRules, mask);
 }
 
-void draw_settings_menu() {
-  draw_help_background();
-  for (int i = 0; i < kSettingsEntryCount; ++i) {
-    const SettingsEntry& e = kSettingsEntries[i];
-    const uint16_t colour = i == settings_selection ? menu_cyan() : menu_grey();
-    draw_text(kSettingsLabelX, e.y, e.label, colour);
-    if (e.field == nullptr) continue;
-    char text[24];
-    value_text(e, text, sizeof text);
-    pad_text(text, e.value_chars);
-    draw_text(kSettingsValueX, e.y, text, colour);
-  }
-  draw_game_header();
-}
+void draw_settings_menu() { draw(SettingsContext{app.settings, app.counters, settings_edit}); }
 
 int run_settings_menu() {
   wait_buttons_released();
-  copy_from_active();
-  MenuRepeat repeat;
-  for (;;) {
-    draw_settings_menu();
-    present_screen();
-    const uint32_t m = next_menu_press(repeat);
-    if (m == 0) continue;  // held, within the repeat time
-    After after = After::same_mask;
-    switch (settings_menu_choice(m)) {
-      case MenuChoice::reset:
-        reset_to_defaults();
-        apply_edits();
-        after = After::leave;
-        break;
-      case MenuChoice::left:
-      case MenuChoice::press:
-        after = change_entry(settings_selection, false);
-        break;
-      case MenuChoice::right:
-        after = change_entry(settings_selection, true);
-        break;
-      case MenuChoice::up:
-        settings_selection = step_selection(settings_selection, -1);
-        break;
-      case MenuChoice::down:
-        settings_selection = step_selection(settings_selection, +1);
-        break;
-      case MenuChoice::back:
-        leave_to_main_menu();  // the edits are dropped
-        return 1;
-      case MenuChoice::apply:
-        apply_edits();
-        after = After::leave;
-        break;
-      default:
-        break;
-    }
-    if (after == After::leave) break;
-    repeat.last = after == After::new_poll ? 0 : m;
-  }
+  SettingsContext ctx{app.settings, app.counters, settings_edit};
+  copy_from_active(ctx);
+  MenuReader reader{ReadMode::press};
+  run_menu(kSettingsMenu, ctx, settings_selection, reader);
   leave_to_main_menu();
   return 1;
 }

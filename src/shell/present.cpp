@@ -4,9 +4,10 @@
 // the screen, at (64, 16), one palette lookup per pixel straight into the
 // screen's pixel memory; the rest of the screen keeps what it had. Fit mode
 // converts into frame_surface and stretches that over the whole screen
-// (nearest neighbour, aspect ratio not kept). Pacing busy-waits on the
-// millisecond clock; a late frame starts a new schedule rather than being
-// followed by a burst of catch-up frames.
+// (nearest neighbour, aspect ratio not kept). Pacing sleeps until a
+// millisecond before the frame is due and waits the rest on the clock; a
+// late frame starts a new schedule rather than being followed by a burst of
+// catch-up frames.
 #include "shell/present.h"
 
 #include <SDL.h>
@@ -31,8 +32,13 @@ PresentState present_state;
 namespace {
 
 constexpr int kMsPerSecond = 1000;
+// The pacing wakes this long before a frame is due and waits the rest on
+// the clock: a sleep may overrun by a little, the clock does not.
+constexpr uint32_t kPaceSpinMs = 1;
 constexpr int kFpsTextChars = 7;  // "%03d %3d"
 constexpr int kFpsTextX = 0, kFpsTextY = 0;
+// Where the keypad's box sits over the game, from the screen's corner.
+constexpr int kKeypadOverlayDx = -30, kKeypadOverlayDy = -65;
 
 constexpr int kCentreX = (kScreenWidth - kFrameWidth) / 2;    // 64
 constexpr int kCentreY = (kScreenHeight - kFrameHeight) / 2;  // 16
@@ -73,8 +79,13 @@ void pace_and_count() {
   // A negative limit from a settings file means no limit, like 0: its
   // period would put the schedule out of reach and stall the program.
   if (s.speed_limiter > 0) {
+    // Asleep until shortly before the frame is due, then the last stretch
+    // on the clock, so the frame starts on its millisecond.
     now = host_ticks();
-    while (now < present_state.next_frame_time) now = host_ticks();
+    const uint32_t due = present_state.next_frame_time;
+    if (now + kPaceSpinMs < due) host_delay(due - now - kPaceSpinMs);
+    now = host_ticks();
+    while (now < due) now = host_ticks();
     // 1000 / limit is rarely whole: carry the remainder so that the
     // periods average out exactly (60 gives 16, 17, 17 ms, ...).
     const int limit = s.speed_limiter;
@@ -90,16 +101,18 @@ void pace_and_count() {
   }
   if (s.view_fps) {
     if (!have_now) now = host_ticks();
-    present_state.fps_frames += 1;
-    if (present_state.fps_second_end < now) {
-      // The seconds follow each other on their own schedule, so the count
-      // does not drift by the frame that closes each one; after a pause
-      // (or on the first count) a new schedule starts from now.
+    if (present_state.fps_second_end <= now) {
+      // A frame that starts at or after the end of a second belongs to the
+      // next one: the second closes with the frames before it. The seconds
+      // follow each other on their own schedule, so the count does not
+      // drift by the frame that closes each one; after a pause (or on the
+      // first count) a new schedule starts from now.
       present_state.fps_second_end += kMsPerSecond;
       if (present_state.fps_second_end <= now) present_state.fps_second_end = now + kMsPerSecond;
-      s.measured_fps = present_state.fps_frames;
+      app.counters.measured_fps = present_state.fps_frames;
       present_state.fps_frames = 0;
     }
+    present_state.fps_frames += 1;
   }
 }
 
@@ -136,22 +149,32 @@ void stretch_frame() {
 }
 
 void present_frame() {
-  Settings& s = app.settings;
-  if (s.skip_max_frame != 0 && s.skip_countdown > 0) {
-    s.skip_countdown -= 1;
+  const Settings& s = app.settings;
+  RunCounters& c = app.counters;
+  if (s.skip_max_frame != 0 && c.skip_countdown > 0) {
+    c.skip_countdown -= 1;
   } else {
-    s.skip_countdown = s.skip_max_frame;
+    c.skip_countdown = s.skip_max_frame;
+    const bool keypad = keypad_shown();
+    if (s.render_mode == 0 && present_state.keypad_drawn && !keypad) {
+      // Normal mode redraws only the frame; the keypad also covered the
+      // border beside it, which goes back to black.
+      fill_rect(kScreenWidth + kKeypadOverlayDx - kKeypadBoxSize,
+                kScreenHeight + kKeypadOverlayDy - kKeypadBoxSize, kKeypadBoxSize - 1,
+                kKeypadBoxSize - 1, 0);
+    }
+    present_state.keypad_drawn = keypad;
     if (s.render_mode == 0) {
       draw_normal();
     } else {
       convert_frame();
       stretch_frame();
     }
-    if (keypad_shown()) draw_keypad_overlay(-30, -65);
+    if (keypad) draw_keypad_overlay(kKeypadOverlayDx, kKeypadOverlayDy);
     if (s.view_fps) {
       char text[32];
-      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(s.applied_clock),
-                    static_cast<int>(s.measured_fps));
+      std::snprintf(text, sizeof text, "%03d %3d", static_cast<int>(c.applied_clock),
+                    static_cast<int>(c.measured_fps));
       draw_text_opaque(kFpsTextX, kFpsTextY, text, 0xFFFF, 0);
       present_state.fps_text_shown = true;
     } else if (present_state.fps_text_shown) {

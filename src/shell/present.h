@@ -18,6 +18,7 @@ struct PresentState {
   uint32_t fps_second_end = 0;   // host ms at which that second ends
   int pace_remainder = 0;        // ms carried of 1000 / limit, below the limit
   bool fps_text_shown = false;   // the frame-rate text is on the screen
+  bool keypad_drawn = false;     // the last drawn frame had the keypad over it
 };
 extern PresentState present_state;
 

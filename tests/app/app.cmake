@@ -1,6 +1,7 @@
 # The start-up tests run the real program with the bundled keypad skin.
 add_dependencies(app_startup_exit_test cvemu cv_pictures)
 add_dependencies(app_startup_game_files_test cv_pictures)
+add_dependencies(app_menu_shot_test cvemu cv_pictures)
 
 # End to end under Xvfb with real key events: the real program from a copy
 # of the bundled data directory shows the splash, the main menu, the game

@@ -4,8 +4,7 @@
 # over the default cartridge with "Load Rom" highlighted; Escape (SELECT)
 # returns to the game, whose picture appears and whose sound reaches SDL's
 # disk audio file; Escape opens the menu again (silent while open) and
-# returns; START (held, released, held again: the run's first START hides
-# the keypad at once) shows the on-screen keypad over the picture; Escape
+# returns; START shows the on-screen keypad over the picture; Escape
 # there opens the menu; "Exit", confirmed with 'x' (X), ends the program
 # with status 0.
 #   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
@@ -69,7 +68,7 @@ emu_pid=$!
 
 window=""
 for _ in $(seq 1 100); do
-  window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^cvemu$' 2>/dev/null | head -n 1)
+  window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^cvemu( - .*)?$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.05
 done
@@ -158,7 +157,6 @@ sleep 0.5
 key Escape
 probe_until 100 "the picture did not come back" picture
 
-long_key Return
 long_key Return
 probe_until 50 "the keypad did not appear over the picture" keypad $(save keypad)
 

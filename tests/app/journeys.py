@@ -108,7 +108,7 @@ class Session:
                                     stderr=self.log)
         self.window = None
         for _ in range(200):
-            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^cvemu$"],
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^cvemu( - .*)?$"],
                                env=self.env(), capture_output=True, text=True)
             if r.stdout.strip():
                 self.window = r.stdout.split()[0]
@@ -407,6 +407,109 @@ def journey(s):
     check(status == 0, "the second run ends with status 0 too")
 
 
+def wait_exit(s, what):
+    try:
+        status = s.emu.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        status = None
+    check(status == 0, "%s ends with status 0 (got %s)" % (what, status))
+
+
+def start_at_menu(s, label):
+    if not check(s.start_emulator(), "the program starts (%s)" % label):
+        return False
+    _, ok = s.wait_for(label, lambda i: highlighted_row(i) == LOAD_ROM, 15)
+    return check(ok, "the main menu appears at start (%s)" % label)
+
+
+def window_title(s):
+    r = subprocess.run(["xdotool", "getwindowname", s.window], env=s.env(), capture_output=True,
+                       text=True)
+    return r.stdout.strip()
+
+
+def journey_failed_load(s):
+    """A file that is no cartridge, chosen in the browser, leaves the running
+    game's name, header, title and slots alone."""
+    roms = os.path.join(s.work, "roms")
+    open(os.path.join(roms, "0empty.rom"), "wb").close()
+    with open(os.path.join(roms, "0noise.rom"), "wb") as f:
+        f.write(b"\x12" + os.urandom((1 << 20) - 1))
+    if not start_at_menu(s, "failed_load"):
+        return
+    header = (200, 5, 340, 15)
+    before = s.capture("header_before")
+    check(window_title(s) == "cvemu - default", "the title names the game (%r)" % window_title(s))
+    for row in (1, 2):  # 0empty.rom, then 0noise.rom, after "../"
+        s.key(X, after=0.8)  # "Load Rom"; the browser keeps its highlight in a run
+        s.key(DOWN)
+        s.key(X, after=0.3)
+        failed = s.capture("load_failed_%d" % row)
+        check(count(failed, (248, 0, 0), 130, 110, 240, 120) > 20,
+              "\"Can't load file !\" for a file that is no cartridge (%d)" % row)
+        time.sleep(1.2)
+        after = s.capture("header_after_%d" % row)
+        check(differing(before, after, *header) == 0, "the header still names the running game")
+    check(window_title(s) == "cvemu - default", "the title still names the running game")
+    s.keys(UP, 4)  # "Load Rom" -> "Save Slot" (slot 0 in a new run)
+    s.key(X, after=1.6)
+    save = os.path.join(s.work, "save")
+    check(os.path.isfile(os.path.join(save, "sav_default_0.stz")) and
+          not any(f.startswith("sav_0") for f in os.listdir(save)),
+          "Save Slot writes the running game's slot, not the failed file's")
+    os.remove(os.path.join(roms, "0empty.rom"))
+    os.remove(os.path.join(roms, "0noise.rom"))
+    s.keys(DOWN, 12)  # "Save Slot" -> "Exit"
+    s.key(X, after=0.5)
+    s.key(B, after=1.0)  # B confirms, as the prompt says
+    wait_exit(s, "the failed-load run")
+
+
+def journey_screenshot_numbers(s):
+    """Two more runs each take a screenshot: they go on after the newest one
+    in scr/ instead of replacing it."""
+    scr = os.path.join(s.work, "scr")
+
+    def shots():
+        return sorted(f for f in os.listdir(scr) if f.startswith("screenshot_"))
+
+    for run in range(2):
+        before = {f: open(os.path.join(scr, f), "rb").read() for f in shots()}
+        if not start_at_menu(s, "screenshot_run_%d" % run):
+            return
+        s.keys(UP, 7)  # "Load Rom" -> "Save Screenshot"
+        s.key(X, after=1.5)
+        added = [f for f in shots() if f not in before]
+        expected = "screenshot_%d.png" % len(before)
+        check(added == [expected], "run %d writes %s (new: %s)" % (run, expected, added))
+        check(all(open(os.path.join(scr, f), "rb").read() == b for f, b in before.items()),
+              "the earlier screenshots are left as they were")
+        s.key(SELECT, after=0.8)
+        s.keys(DOWN, 15)  # "Save Screenshot" -> "Exit"
+        s.key(X, after=0.5)
+        s.key(X, after=1.0)
+        wait_exit(s, "screenshot run %d" % run)
+
+
+def journey_editor_closed(s):
+    """Text typed in the comment editor is saved when the program is asked to
+    end (the window closed, SIGTERM) while the editor is open."""
+    comment = os.path.join(s.work, "txt", "default.txt")
+    if os.path.isfile(comment):
+        os.remove(comment)
+    if not start_at_menu(s, "editor_closed"):
+        return
+    s.key(DOWN)  # "Load Rom" -> "New comment"
+    s.key(X, after=0.8)
+    s.key(START, hold=0.3, after=0.5)
+    s.key(A, hold=0.2, after=0.4)
+    s.key(B, hold=0.2, after=0.4)
+    s.emu.terminate()  # as the window manager's close ends up: a quit event
+    wait_exit(s, "the run ended in the editor")
+    text = open(comment, "rb").read() if os.path.isfile(comment) else b""
+    check(text.startswith(b"mn"), "the typed comment is saved on the way out (%r)" % text[:20])
+
+
 def main():
     for f in ("coleco.rom", "default.rom", "roms/controller.rom", "roms/sprites.zip"):
         if not os.path.isfile(os.path.join(DATA, f)):
@@ -418,6 +521,9 @@ def main():
     try:
         s.start_x()
         journey(s)
+        journey_failed_load(s)
+        journey_screenshot_numbers(s)
+        journey_editor_closed(s)
     finally:
         s.stop()
         if failures:

@@ -55,7 +55,11 @@ Outcome run_cvemu(const std::string& dir, const char* video_driver) {
     if (chdir(dir.c_str()) != 0) _exit(99);
     setenv("SDL_VIDEODRIVER", video_driver, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#ifdef CV_EMULATOR
+    execl(CV_EMULATOR, CV_EMULATOR, CV_BINARY_DIR "/cvemu", static_cast<char*>(nullptr));
+#else
     execl(CV_BINARY_DIR "/cvemu", "cvemu", static_cast<char*>(nullptr));
+#endif
     _exit(98);
   }
   close(err_pipe[1]);

@@ -64,7 +64,7 @@ TEST(StartupGameFiles, DefaultSettingsFileAppliesBeforeFirstFrame) {
   EXPECT_EQ(app.settings.ntsc, 0);
   EXPECT_EQ(app.settings.skip_max_frame, 3);
   EXPECT_EQ(current_cpu_clock(), 400);
-  EXPECT_EQ(app.settings.applied_clock, 400);
+  EXPECT_EQ(app.counters.applied_clock, 400);
 
   fs::current_path(old);
   fs::remove_all(dir);

@@ -208,7 +208,7 @@ int check_menu(const Capture& c, int entry) {
   int in_entry = 0, elsewhere = 0;
   for (int i = 0; i < kMainMenuEntryCount; ++i) {
     int n = 0;
-    for (int y = kMainMenuEntries[i].y; y < kMainMenuEntries[i].y + kRowHeight; ++y)
+    for (int y = kMainMenuRows[i]; y < kMainMenuRows[i] + kRowHeight; ++y)
       for (int x = kMainLabelX; x < kMainValueX; ++x) n += close_to(c.at(x, y), cyan);
     if (i == entry)
       in_entry = n;
@@ -216,7 +216,7 @@ int check_menu(const Capture& c, int entry) {
       elsewhere += n;
   }
   std::printf("menu: %d cyan pixels in the row of entry %d (y = %d), %d in the other rows\n",
-              in_entry, entry, kMainMenuEntries[entry].y, elsewhere);
+              in_entry, entry, kMainMenuRows[entry], elsewhere);
   return in_entry > 0 && elsewhere == 0 ? 0 : 1;
 }
 

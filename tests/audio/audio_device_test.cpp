@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/app_state.h"
+#include "controls/device.h"
 #include "controls/host.h"
 #include "machine/audio.h"
 #include "machine/audio_capture.h"
@@ -48,6 +49,26 @@ bool all_zero(const std::vector<uint8_t>& s) {
   for (uint8_t b : s)
     if (b != 0) return false;
   return true;
+}
+
+// On a desktop the Volume entry scales what the program plays: 0 is
+// silent, 100 unchanged; the level follows volume_up and volume_down.
+TEST(SoftwareVolume, ScalesTheSoundItPlays) {
+  struct Case {
+    int level;
+    std::vector<int16_t> out;
+  };
+  const Case cases[] = {
+      {100, {1000, -32768, 32767}}, {50, {500, -16384, 16383}}, {0, {0, 0, 0}}, {-5, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    std::vector<int16_t> v{1000, -32768, 32767};
+    scale_sound(v.data(), static_cast<int>(v.size()), c.level);
+    EXPECT_EQ(v, c.out) << c.level;
+  }
+  while (get_volume() > 0) volume_down();
+  EXPECT_EQ(software_volume(), 0);
+  volume_up();
+  EXPECT_EQ(software_volume(), 2);
 }
 
 }  // namespace
@@ -136,6 +157,7 @@ TEST_F(AudioDevice, DeviceGetsExactlyTheMixedBytes) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "2", 1);
+  while (get_volume() < 100) volume_up();  // full volume: the mixer's bytes unscaled
   set_channel(0, 514, 240);
   set_channel(1, 1031, 100);
   set_channel(3, 10000, 60);

@@ -78,10 +78,10 @@ TEST_F(CommandsTest, AutofireSwitchReleasesAHeldFireKey) {
   // Run frames until autofire holds the key down.
   for (int i = 0; i < 20 && (controllers.word[0] & kBitFire1); ++i) frame();
   ASSERT_EQ(controllers.word[0] & kBitFire1, 0);
-  EXPECT_EQ(app.settings.auto_fire_phase, 1);
+  EXPECT_EQ(app.counters.auto_fire_phase, 1);
   command(kCommandAutofire);
   EXPECT_EQ(app.settings.auto_fire, 0);
-  EXPECT_EQ(app.settings.auto_fire_phase, 0);
+  EXPECT_EQ(app.counters.auto_fire_phase, 0);
   EXPECT_EQ(controllers.word[0], 0xFFFF);
   for (int i = 0; i < 20; ++i) frame();
   EXPECT_EQ(controllers.word[0], 0xFFFF);
@@ -96,7 +96,7 @@ TEST_F(CommandsTest, AutofireOffWithKeyUpTouchesNothing) {
 
 TEST_F(CommandsTest, AutofireReleaseGoesToPlayerTwosFire2) {
   app.settings.active_joystick = 1;
-  app.settings.auto_fire_phase = 1;
+  app.counters.auto_fire_phase = 1;
   controllers.word[1] = static_cast<uint16_t>(~kBitFire2);
   set_autofire(false);
   EXPECT_EQ(controllers.word[1], 0xFFFF);

@@ -2,10 +2,14 @@
 // per-game files and writes that fail.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "controls/config_file.h"
 #include "controls/controls_fixture.h"
 #include "controls/device.h"
+#include "controls/joystick.h"
+#include "controls/keymap.h"
+#include "controls/settings.h"
 #include "machine/scanline.h"
 
 namespace {
@@ -96,7 +100,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   load_game_settings();
   const Settings& s = app.settings;
   EXPECT_EQ(s.cpu_clock, 400);
-  EXPECT_EQ(s.applied_clock, 400);
+  EXPECT_EQ(app.counters.applied_clock, 400);
   EXPECT_EQ(s.reverse_analog, 1);
   EXPECT_EQ(s.skip_max_frame, 3);
   EXPECT_EQ(s.view_fps, 1);
@@ -106,7 +110,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   EXPECT_EQ(s.ntsc, 0);
   EXPECT_EQ(s.speed_limiter, -2);
   EXPECT_EQ(s.auto_fire_period, 25);
-  EXPECT_EQ(s.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 0);
   app.game_name[0] = 0;
   std::snprintf(app.game_name, sizeof app.game_name, "Frogger");
   EXPECT_EQ(save_game_settings(), 0);
@@ -123,6 +127,31 @@ TEST_F(ConfigFilesTest, MissingSettingsFileChangesNothing) {
   EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0);
 }
 
+// A directory where a file of settings is expected is said to be one, and
+// its load changes nothing, like a missing file's.
+TEST_F(ConfigFilesTest, ADirectoryIsSaidToBeNoConfigurationFile) {
+  struct Case {
+    const char* dir;
+    int (*load)(const char*);
+    int result;
+  };
+  const Case cases[] = {{"set/dir.set", load_settings, 0},
+                        {"joy/dir.joy", load_joystick, 1},
+                        {"kbd/dir.kbd", load_key_map, 1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(mkdir(path(c.dir).c_str(), 0755), 0) << c.dir;
+    app.settings.cpu_clock = 300;
+    const Settings before = app.settings;
+    const KeyMap map_before = key_map;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.load(path(c.dir).c_str()), c.result) << c.dir;
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(path(c.dir) + ": is a directory"), std::string::npos) << said;
+    EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0) << c.dir;
+    EXPECT_EQ(std::memcmp(&map_before, &key_map, sizeof key_map), 0) << c.dir;
+  }
+}
+
 TEST_F(ConfigFilesTest, ClockGoesToTheDeviceOnlyWhenItChanges) {
   write_file(path("set/default.set"), "zub_cpu_clock=336\n");
   device_log_clear();
@@ -135,11 +164,11 @@ TEST_F(ConfigFilesTest, ClockGoesToTheDeviceOnlyWhenItChanges) {
   // A refused clock is remembered as applied; the device keeps its own.
   write_file(path("set/default.set"), "zub_cpu_clock=500\n");
   load_game_settings();
-  EXPECT_EQ(app.settings.applied_clock, 500);
+  EXPECT_EQ(app.counters.applied_clock, 500);
   EXPECT_EQ(current_cpu_clock(), 400);
   reset_settings();
   EXPECT_EQ(current_cpu_clock(), 336);
-  EXPECT_EQ(app.settings.applied_clock, 336);
+  EXPECT_EQ(app.counters.applied_clock, 336);
 }
 
 TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
@@ -155,12 +184,12 @@ TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
   s.snd_enable = 0;
   s.render_mode = 1;
   s.speed_limiter = 0;
-  s.screenshot_index = 8;
+  app.counters.screenshot_index = 8;
   reset_settings();
   EXPECT_EQ(s.vsync, 1);
   EXPECT_EQ(s.skip_max_frame, 7);
   EXPECT_EQ(s.cpu_clock, 336);
-  EXPECT_EQ(s.applied_clock, 336);
+  EXPECT_EQ(app.counters.applied_clock, 336);
   EXPECT_EQ(s.ntsc, 1);
   EXPECT_EQ(line_period, 233);
   EXPECT_EQ(s.auto_fire, 0);
@@ -169,7 +198,7 @@ TEST_F(ConfigFilesTest, ResetSettingsKeepsVsyncAndFrameSkip) {
   EXPECT_EQ(s.snd_enable, 1);
   EXPECT_EQ(s.render_mode, 0);
   EXPECT_EQ(s.speed_limiter, 50);
-  EXPECT_EQ(s.screenshot_index, 0);
+  EXPECT_EQ(app.counters.screenshot_index, 8) << "the screenshot number is no setting";
   EXPECT_EQ(s.reverse_analog, 0);
   EXPECT_EQ(s.view_fps, 0);
 }

@@ -1,4 +1,6 @@
 // Button readings, the menus' waits and the per-frame edge delivery.
+#include <string>
+
 #include "controls/controls_fixture.h"
 
 namespace {
@@ -50,7 +52,9 @@ TEST_F(InputTest, ForeignKeyUsesUpTheReading) {
   EXPECT_EQ(s.buttons, button_bit(kButtonA));
 }
 
-TEST_F(InputTest, WaitPressSleeps100MsPerEmptyReading) {
+// The wait sleeps only while nothing is pending (10 ms at a time): readings
+// that each take an event come back to back.
+TEST_F(InputTest, WaitPressSleepsOnlyWhileNothingIsPending) {
   uint32_t before = host_virtual_total_delay();
   host_virtual_push_other();
   host_virtual_push_other();
@@ -58,7 +62,7 @@ TEST_F(InputTest, WaitPressSleeps100MsPerEmptyReading) {
   ButtonState s;
   wait_button_press(s);
   EXPECT_EQ(s.buttons, button_bit(kButtonX));
-  EXPECT_EQ(host_virtual_total_delay() - before, 200u);
+  EXPECT_EQ(host_virtual_total_delay() - before, 0u);
 }
 
 TEST_F(InputTest, WaitReleasedReadsWithoutSleeping) {
@@ -104,6 +108,22 @@ TEST_F(InputTest, ShortTapIsHeldForAWholeFrame) {
   EXPECT_EQ(controllers.word[0] & kBitFire1, 0);
   frame();  // N+2: delivered before the reading
   EXPECT_EQ(controllers.word[0] & kBitFire1, kBitFire1);
+}
+
+// Two quick taps of one button: the game, reading once a frame, sees the
+// button up between them (the second press waits a frame after the first
+// release rather than hiding it).
+TEST_F(InputTest, TwoQuickTapsReachTheGameAsTwo) {
+  for (int n = 0; n < 2; ++n) {
+    host_virtual_push_key(kCodeX, true);
+    host_virtual_push_key(kCodeX, false);
+  }
+  std::string seen;
+  for (int f = 0; f < 7; ++f) {
+    frame();
+    seen += (controllers.word[0] & kBitFire1) == 0 ? 'X' : '.';
+  }
+  EXPECT_EQ(seen, "XX.X...");
 }
 
 TEST_F(InputTest, DpadDrivesTheJoystickByDefault) {
@@ -208,7 +228,7 @@ TEST_F(InputTest, AutofireTogglesAtOnceWhenTheDifferenceIsNegative) {
 TEST_F(InputTest, NoAutofireWhileOff) {
   for (int i = 0; i < 200; ++i) frame();
   EXPECT_EQ(controllers.word[0], 0xFFFF);
-  EXPECT_EQ(app.settings.auto_fire_phase, 0);
+  EXPECT_EQ(app.counters.auto_fire_phase, 0);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ class KeypadTest : public ControlsTest {
     host_virtual_advance(ms);
     return keypad_step();
   }
-  // START pressed with the keypad hidden: the handler's two readings see it
-  // held, the release after them is what its wait for release takes.
+  // START pressed and released before the step: the step takes the press
+  // and the release.
   static int step_with_start_pressed(uint32_t ms = 200) {
     host_virtual_push_key(kCodeStart, true);
     host_virtual_push_other();
@@ -78,15 +78,10 @@ class KeypadTest : public ControlsTest {
     return step(ms);
   }
   // The keypad shown with nothing held and its last reading cleared, as it
-  // is after the run's second START press and its release.
+  // is after the run's first START press and its release.
   static void show_keypad() {
-    step_with_start_pressed();  // the run's first step hides it again
-    ASSERT_FALSE(is_keypad_shown());
-    hold({kCodeStart});
-    step();
+    step_with_start_pressed();
     ASSERT_TRUE(is_keypad_shown());
-    hold({}, {kCodeStart});
-    step();
     ASSERT_EQ(keypad_selection.last_reading, 0u);
   }
 };
@@ -192,12 +187,8 @@ TEST_F(KeypadTest, HeldButtonDoesNotRepeat) {
   show_keypad();
   hold({kCodeL});
   step();
-  // B pressed in the same reading that releases LTRIGGER is not new yet.
+  // B pressed in the same reading that releases LTRIGGER is a press.
   hold({kCodeUp, kCodeLeft, kCodeB}, {kCodeL});  // '1', top left
-  EXPECT_EQ(step(), 0);
-  hold({}, {kCodeB});
-  step();
-  hold({kCodeB});
   EXPECT_EQ(step(), 1);
   EXPECT_EQ(key_field(), 1);
   int chosen = 0;
@@ -211,20 +202,21 @@ TEST_F(KeypadTest, HeldButtonDoesNotRepeat) {
   EXPECT_EQ(key_field(), 1);
 }
 
-TEST_F(KeypadTest, StepsCloserThan150msAreNotTaken) {
+// A press acts at once; what is only held is looked at every 150 ms.
+TEST_F(KeypadTest, PressesActAtOnceHeldButtonsEvery150Ms) {
   show_keypad();
   hold({kCodeA});
-  EXPECT_EQ(step(150), 0);  // exactly 150 ms: too soon
-  EXPECT_EQ(step(1), 1);    // 'm', no controller key
+  EXPECT_EQ(step(1), 1);  // 'm', no controller key
   EXPECT_EQ(controllers.word[0], 0xFFFF);
+  hold({kCodeDown}, {kCodeA});
+  step(150);  // exactly 150 ms: too soon for the held direction
+  EXPECT_EQ(keypad_selection.row, 1);
+  step(1);
+  EXPECT_EQ(keypad_selection.row, 2);
 }
 
-TEST_F(KeypadTest, FirstStepTakesHeldStartThenStartToggles) {
-  // The run's first step: the last reading is 0, so the START that showed
-  // the keypad hides it at once.
-  EXPECT_EQ(step_with_start_pressed(), 0);
-  EXPECT_FALSE(is_keypad_shown());
-  // From then on START shows it and the next START press hides it.
+TEST_F(KeypadTest, TheRunsFirstStartShowsTheKeypadAndTheNextPressHidesIt) {
+  // The START that shows the keypad counts as seen, held or released.
   hold({kCodeStart});
   step();
   EXPECT_TRUE(is_keypad_shown());
@@ -236,6 +228,48 @@ TEST_F(KeypadTest, FirstStepTakesHeldStartThenStartToggles) {
   step_with_start_pressed();
   EXPECT_FALSE(is_keypad_shown());
   EXPECT_FALSE(keypad_shown());
+  // Shown again by a tap that is over before the step.
+  EXPECT_EQ(step_with_start_pressed(), 0);
+  EXPECT_TRUE(is_keypad_shown());
+}
+
+// Taps pressed and released between two frames, 16 ms after the last
+// step: every one is taken.
+TEST_F(KeypadTest, ShortTapsBetweenFramesAllCount) {
+  show_keypad();
+  int typed = 0;
+  for (int n = 0; n < 8; ++n) {
+    host_virtual_push_key(kCodeB, true);
+    host_virtual_push_key(kCodeB, false);
+    typed += step(16);  // 'n', the centre cell's B
+    step(16);
+  }
+  EXPECT_EQ(typed, 8);
+  for (int n = 0; n < 9; ++n) {
+    ASSERT_TRUE(is_keypad_shown()) << n;
+    step_with_start_pressed(16);
+    EXPECT_FALSE(is_keypad_shown()) << n;
+    step_with_start_pressed(16);  // hidden: this shows it again
+  }
+}
+
+// A digit held for its 300 ms does not swallow a tap made meanwhile: the
+// tap is typed once the digit is let go.
+TEST_F(KeypadTest, ATapDuringTheDigitsHoldIsTypedAfterIt) {
+  show_keypad();
+  hold({kCodeL});
+  step();
+  hold({}, {kCodeL});
+  step();  // numbers
+  host_virtual_push_key(kCodeB, true);
+  host_virtual_push_key(kCodeB, false);
+  EXPECT_EQ(step(16), 1);  // '5'
+  EXPECT_EQ(key_field(), 5);
+  host_virtual_push_key(kCodeB, true);
+  host_virtual_push_key(kCodeB, false);
+  int typed = 0;
+  for (int i = 0; i < 30; ++i) typed += step(16);
+  EXPECT_EQ(typed, 1) << "the second '5'";
 }
 
 TEST_F(KeypadTest, ShowingReleasesTheControllers) {
@@ -269,12 +303,7 @@ TEST_F(KeypadTest, ThroughTheFrameStepADigitReachesTheController) {
   host_virtual_push_other();
   host_virtual_push_key(kCodeStart, false);
   frame();
-  EXPECT_FALSE(keypad_shown());  // the run's first START
-  frames(2);
-  host_virtual_push_key(kCodeStart, true);
-  frame();
-  EXPECT_TRUE(keypad_shown());
-  host_virtual_push_key(kCodeStart, false);
+  EXPECT_TRUE(keypad_shown());  // the run's first START
   frames(12);
   EXPECT_TRUE(keypad_shown());
   host_virtual_push_key(kCodeL, true);

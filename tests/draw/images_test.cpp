@@ -5,6 +5,7 @@
 #include "draw/images.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -116,6 +117,30 @@ void forget_pictures() {
 
 // Loading four small pictures takes milliseconds.
 constexpr int kWatchdogSeconds = 5;
+
+// The menu's picture is put in the screen's format when it is loaded, so a
+// redraw copies it; it shows the same pixels as the file.
+TEST_F(ImagesTest, MenuBackgroundIsKeptInTheScreensFormat) {
+  bring("background.png");
+  forget_pictures();
+  load_menu_images();
+  ASSERT_NE(menu_background_image, nullptr);
+  EXPECT_EQ(menu_background_image->format->BitsPerPixel, screen_surface->format->BitsPerPixel);
+  EXPECT_EQ(menu_background_image->format->Rmask, screen_surface->format->Rmask);
+  SDL_Surface* file = IMG_Load("background.png");
+  ASSERT_NE(file, nullptr);
+  draw_menu_background();
+  SDL_Surface* kept = menu_background_image;
+  menu_background_image = file;  // the picture as the file holds it
+  current_background = file;
+  int same = 0;
+  for (int y = 0; y < kScreenHeight; y += 7)
+    for (int x = 0; x < kScreenWidth; x += 7) same += pixel(x, y) == background_pixel(x, y);
+  EXPECT_EQ(same, ((kScreenHeight + 6) / 7) * ((kScreenWidth + 6) / 7));
+  menu_background_image = kept;
+  current_background = kept;
+  SDL_FreeSurface(file);
+}
 
 TEST_F(ImagesTest, DamagedPicturesAreTreatedAsMissing) {
   for (const char* f : {"splash.png", "background.png", "help.png", "thumb.png"})

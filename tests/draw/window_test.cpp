@@ -40,8 +40,12 @@ class WindowTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(WindowTest, DrawsAt400x240AndShowsEnlarged) {
+  setenv("CVEMU_SCALE", std::to_string(GetParam()).c_str(), 1);
+#ifdef CV_HANDHELD
+  const int scale = 1;  // the handheld's screen is its size: CVEMU_SCALE is ignored
+#else
   const int scale = GetParam();
-  setenv("CVEMU_SCALE", std::to_string(scale).c_str(), 1);
+#endif
   ASSERT_NE(open_screen(), nullptr) << SDL_GetError();
   EXPECT_EQ(screen_surface->w, kScreenWidth);
   EXPECT_EQ(screen_surface->h, kScreenHeight);

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(file + kStateSize, data, trailer);
   if (state_check(file, kStateSize + trailer) == StateError::kNone) {
     state_apply(file, kStateSize + trailer);
-    if (cart_banks.pages != 0 && cart_banks.page >= cart_banks.pages) __builtin_trap();
+    if (cart_banks.pages != 0 && cartridge_page() >= cart_banks.pages) __builtin_trap();
     run_one_frame();
   }
   return 0;

@@ -85,7 +85,7 @@ struct LoadCase {
 
 TEST_F(ArchiveTest, SizesAndSignatures) {
   const LoadCase cases[] = {
-      {"4096 bytes: too small in an archive", cart_image(4096), 1},
+      {"4096 bytes, as from a file", cart_image(4096), 0},
       {"4097 bytes", cart_image(4097), 0},
       {"AA 55", cart_image(8192, 0xAA, 0x55), 0},
       {"bad signature", cart_image(8192, 0x00, 0x00), 1},
@@ -101,7 +101,7 @@ TEST_F(ArchiveTest, SizesAndSignatures) {
       EXPECT_EQ(std::memcmp(machine_memory + 0x8000, c.image.data(), c.image.size()), 0) << c.what;
       EXPECT_EQ(hook_trace, "game;files;") << c.what;
     } else {
-      EXPECT_EQ(hook_trace, "game;") << c.what;
+      EXPECT_EQ(hook_trace, "") << c.what;  // the running game keeps its name
     }
   }
 }
@@ -114,7 +114,8 @@ TEST_F(ArchiveTest, WhatAFailedEntryLeavesInTheCartridgeArea) {
   };
   const Case cases[] = {
       {"bad signature: the two bytes are copied", cart_image(8192, 0x12, 0x34), 0x12, 0x34},
-      {"4096 bytes: nothing is copied", cart_image(4096, 0x12, 0x34), 0xFF, 0xFF},
+      {"40 000 bytes, no cartridge size: nothing is copied", cart_image(40000, 0x12, 0x34), 0xFF,
+       0xFF},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(alloc_machine());
@@ -129,7 +130,8 @@ TEST_F(ArchiveTest, WhatAFailedEntryLeavesInTheCartridgeArea) {
 }
 
 TEST_F(ArchiveTest, OversizedEntryIsReadOnlyUpToTheLimit) {
-  // 4 MB that compress to almost nothing: the reader must not take it all.
+  // 4 MB that compress to almost nothing: the reader must not take it all,
+  // and the load refuses it as larger than any cartridge.
   auto image = cart_image(4 << 20);
   std::string p = dir.file("huge.zip");
   write_zip(p, {{"huge.rom", image}});
@@ -137,10 +139,12 @@ TEST_F(ArchiveTest, OversizedEntryIsReadOnlyUpToTheLimit) {
   uint8_t* data = read_archive_entry(p.c_str(), "huge.rom", &size);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(size, kArchiveReadLimit);
+  EXPECT_EQ(size, (1u << 20) + 1);
   EXPECT_EQ(std::memcmp(data, image.data(), size), 0);
   std::free(data);
-  ASSERT_EQ(load_cartridge(p.c_str(), 1), 0);
-  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, image.data(), 32768), 0);
+  EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
+  EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
+  EXPECT_EQ(machine_memory[0x8000], 0xFF) << "nothing copied";
 }
 
 TEST_F(ArchiveTest, DamagedEntryIsAFailedLoad) {
@@ -158,7 +162,7 @@ TEST_F(ArchiveTest, DamagedEntryIsAFailedLoad) {
   reg(1, 0xE0);
   EXPECT_EQ(load_cartridge(p.c_str(), 1), 1);
   EXPECT_EQ(vdp.regs[1], 0xE0);  // no reset
-  EXPECT_EQ(hook_trace, "game;");
+  EXPECT_EQ(hook_trace, "");     // and no new name
 }
 
 TEST_F(ArchiveTest, DirectoryEntryAndMissingEntry) {
@@ -228,7 +232,7 @@ TEST_F(ArchiveTest, EntryOfAnotherSizeThanDeclaredIsAFailedLoad) {
     hook_trace.clear();
     EXPECT_EQ(load_cartridge(p.c_str(), 1), 1) << c.what;
     EXPECT_EQ(vdp.regs[1], 0xE0) << c.what;  // no reset
-    EXPECT_EQ(hook_trace, "game;") << c.what;
+    EXPECT_EQ(hook_trace, "") << c.what;
   }
 }
 

@@ -20,6 +20,7 @@
 
 #include "audio/audio_device.h"
 #include "controls/app_state.h"
+#include "controls/device.h"
 #include "controls/host.h"
 #include "machine/audio.h"
 #include "machine/audio_capture.h"
@@ -129,7 +130,8 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "5", 1);  // a buffer every 5 ms: faster than real time
+  setenv("SDL_DISKAUDIODELAY", "5", 1);    // a buffer every 5 ms: faster than real time
+  while (get_volume() < 100) volume_up();  // full volume: the mixer's bytes unscaled
   host_use_virtual();
   host_virtual_reset(0);
   app.settings.snd_enable = 1;

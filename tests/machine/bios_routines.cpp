@@ -425,7 +425,9 @@ TEST_F(BiosSound, SongsOfEveryNoteKind) {
   ASSERT_LT(start, 5u);
   for (size_t i = 0; i < sizeof tone / sizeof tone[0]; ++i) {
     const Sample& g = got[start + i];
-    if (tone[i].period >= 0) EXPECT_EQ(g.tone, psg_tone_value(tone[i].period)) << "frame " << i;
+    if (tone[i].period >= 0) {
+      EXPECT_EQ(g.tone, psg_tone_value(tone[i].period)) << "frame " << i;
+    }
     EXPECT_EQ(g.tone_volume, (15 - tone[i].att) * 16) << "frame " << i;
   }
   // Noise: rate and attenuation, repeating every 6 frames.

@@ -71,14 +71,12 @@ TEST_F(CartridgeTest, SignaturesAndSizes) {
   EXPECT_EQ(load_cartridge_file(dir.file("missing.col").c_str()), 0);
 }
 
-TEST_F(CartridgeTest, LongImageLoadsFirst32K) {
+TEST_F(CartridgeTest, ImageOver32KThatIsNoBankedSizeIsRefused) {
   std::string p = dir.file("big.rom");
-  auto image = cart_image(40000);
-  write_file(p, image);
-  machine_memory[0x6000] = 0x12;
-  ASSERT_EQ(load_cartridge_file(p.c_str()), 1);
-  EXPECT_EQ(std::memcmp(machine_memory + 0x8000, image.data(), 32768), 0);
-  EXPECT_EQ(machine_memory[0x6000], 0x12);  // the image stops at the top of memory
+  write_file(p, cart_image(40000));
+  EXPECT_EQ(load_cartridge_file(p.c_str()), 0);
+  EXPECT_EQ(cartridge_last_error(), CartError::kNotPages);
+  EXPECT_EQ(machine_memory[0x8000], 0xFF);  // nothing copied
 }
 
 TEST_F(CartridgeTest, ShortImageLeavesOldBytes) {
@@ -125,13 +123,30 @@ TEST_F(CartridgeTest, SuccessfulLoadSetsGameResetsAndLoadsFiles) {
   EXPECT_EQ(line_counter, 0);
 }
 
-TEST_F(CartridgeTest, FailedPlainLoadStillChangesGameButDoesNotReset) {
-  std::string p = dir.file("Broken.col");
-  write_file(p, cart_image(100));
-  reg(1, 0xE0);
-  EXPECT_EQ(load_cartridge(p.c_str(), 0), 1);
-  EXPECT_EQ(hook_trace, "game:" + p + ";");
-  EXPECT_EQ(vdp.regs[1], 0xE0);
+// A failed load keeps the running game's name (so its slots and files stay
+// its own) and does not reset the machine.
+TEST_F(CartridgeTest, FailedPlainLoadChangesNeitherTheGameNorTheMachine) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<uint8_t> noise(1 << 20);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  noise[0] = 0x12;  // no signature
+  const Case cases[] = {
+      {"too short", cart_image(100)}, {"empty", {}}, {"1 MB of random bytes", noise}};
+  for (const Case& c : cases) {
+    std::string p = dir.file("Broken.col");
+    write_file(p, c.bytes);
+    hook_trace.clear();
+    reg(1, 0xE0);
+    EXPECT_EQ(load_cartridge(p.c_str(), 0), 1) << c.what;
+    EXPECT_EQ(hook_trace, "") << c.what;
+    EXPECT_EQ(vdp.regs[1], 0xE0) << c.what;
+  }
+  EXPECT_EQ(load_cartridge(dir.file("missing.col").c_str(), 0), 1);
+  EXPECT_EQ(hook_trace, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Sprite collision pass: coordinate pre-test, pixel test, terminator,
-// transparency and sprite size.
+// Sprite collisions as the lines are drawn: the pixel test between the
+// sprites drawn on a line, clipping to the picture, terminator,
+// transparency, sprite size, magnification and early clock.
 #include <vector>
 
 #include "machine/machine_fixture.h"
@@ -14,7 +15,7 @@ class CollisionTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     std::memset(vdp.vram, 0, kVramSize);
-    reg(1, 0x00);  // Graphics I
+    reg(1, 0x40);  // Graphics I, display on
     reg(5, kAttr >> 7);
     reg(6, kPatterns >> 11);
   }
@@ -24,6 +25,13 @@ class CollisionTest : public MachineTest {
     a[1] = x;
     a[2] = pattern;
     a[3] = colour;
+  }
+  // Draws a whole frame's lines with the status cleared first; whether it
+  // ends with the collision flag set.
+  static bool collides() {
+    vdp.status = 0;
+    for (int y = 0; y < 192; ++y) vdp_modes[vdp.mode].render_line(y);
+    return vdp.status & 0x20;
   }
   static void pattern8(int n, uint8_t row_value) {
     std::memset(vdp.vram + kPatterns + n * 8, row_value, 8);
@@ -54,11 +62,17 @@ TEST_F(CollisionTest, Pairs8x8) {
       {"eight apart in X", 50, 50, 50, 58, 0xFF, 0xFF, 15, 15, false},
       {"seven apart in Y", 50, 50, 57, 50, 0xFF, 0xFF, 15, 15, true},
       {"eight apart in Y", 50, 50, 58, 50, 0xFF, 0xFF, 15, 15, false},
-      {"wrap around 256 in X", 50, 254, 50, 2, 0xFF, 0xFF, 15, 15, true},
-      {"wrap around 256 in Y", 252, 50, 2, 50, 0xFF, 0xFF, 15, 15, true},
+      {"one at 254, one at 2: no pixels meet inside the picture", 50, 254, 50, 2, 0xFF, 0xFF, 15,
+       15, false},
+      {"wrap around 256 in Y: both on lines 3 and 4", 252, 50, 2, 50, 0xFF, 0xFF, 15, 15, true},
       {"transparent sprite", 50, 50, 50, 50, 0xFF, 0xFF, 0, 15, false},
-      {"early clock ignored", 50, 50, 50, 50, 0xFF, 0xFF, 0x8F, 0x0F, true},
-      {"off-screen pair still collides", 200, 50, 200, 50, 0xFF, 0xFF, 15, 15, true},
+      {"early clock moves one away", 50, 50, 50, 50, 0xFF, 0xFF, 0x8F, 0x0F, false},
+      {"early clock moves one onto the other", 50, 82, 50, 50, 0xFF, 0xFF, 0x8F, 0x0F, true},
+      {"early clock, both pixels left of the picture", 50, 20, 50, 20, 0xFF, 0xFF, 0x8F, 0x8F,
+       false},
+      {"on the last line of the picture", 190, 50, 190, 50, 0xFF, 0xFF, 15, 15, true},
+      {"below the picture", 192, 50, 192, 50, 0xFF, 0xFF, 15, 15, false},
+      {"off the bottom, at Y 200", 200, 50, 200, 50, 0xFF, 0xFF, 15, 15, false},
   };
   for (const auto& c : cases) {
     pattern8(0, c.row0);
@@ -66,13 +80,12 @@ TEST_F(CollisionTest, Pairs8x8) {
     sprite(0, c.y0, c.x0, 0, c.colour0);
     sprite(1, c.y1, c.x1, 1, c.colour1);
     sprite(2, 0xD0, 0, 0, 0);
-    sprite_collision_pass();
-    EXPECT_EQ(vdp.status, c.collide ? 0xBF : 0x9F) << c.what;
+    EXPECT_EQ(collides(), c.collide) << c.what;
   }
 }
 
 TEST_F(CollisionTest, Pairs16x16) {
-  reg(1, 0x02);
+  reg(1, 0x42);
   struct Case16 {
     const char* what;
     uint8_t x1, y1;
@@ -95,19 +108,52 @@ TEST_F(CollisionTest, Pairs16x16) {
     sprite(0, 100, 100, 1, 15);  // pattern number taken AND 0xFC
     sprite(1, c.y1, c.x1, 6, 15);
     sprite(2, 0xD0, 0, 0, 0);
-    sprite_collision_pass();
-    EXPECT_EQ(vdp.status, c.collide ? 0xBF : 0x9F) << c.what;
+    EXPECT_EQ(collides(), c.collide) << c.what;
   }
 }
 
-TEST_F(CollisionTest, MagnificationIsIgnored) {
-  reg(1, 0x01);  // 8x8 magnified: still tested as 8x8
+TEST_F(CollisionTest, MagnifiedSprites) {
+  struct MagCase {
+    const char* what;
+    bool big;
+    uint8_t x1, y1;
+    bool collide;
+  };
+  // Sprite 0 at (50, 50), one solid pattern; magnified it covers 16 or 32
+  // pixels each way.
+  const MagCase cases[] = {
+      {"8x8: ten apart in X meet", false, 60, 50, true},
+      {"8x8: fifteen apart in X meet", false, 65, 50, true},
+      {"8x8: sixteen apart in X do not", false, 66, 50, false},
+      {"8x8: fifteen apart in Y meet", false, 50, 65, true},
+      {"8x8: sixteen apart in Y do not", false, 50, 66, false},
+      {"16x16: thirty-one apart in X meet", true, 81, 50, true},
+      {"16x16: thirty-two apart in X do not", true, 82, 50, false},
+      {"16x16: thirty-one apart in Y meet", true, 50, 81, true},
+      {"16x16: thirty-two apart in Y do not", true, 50, 82, false},
+  };
+  for (const auto& c : cases) {
+    reg(1, c.big ? 0x43 : 0x41);
+    std::memset(vdp.vram + kPatterns, 0xFF, 32);
+    sprite(0, 50, 50, 0, 15);
+    sprite(1, c.y1, c.x1, 0, 15);
+    sprite(2, 0xD0, 0, 0, 0);
+    EXPECT_EQ(collides(), c.collide) << c.what;
+  }
+}
+
+TEST_F(CollisionTest, FifthSpriteOfALineIsNotTested) {
   pattern8(0, 0xFF);
-  sprite(0, 50, 50, 0, 15);
-  sprite(1, 50, 60, 0, 15);
-  sprite(2, 0xD0, 0, 0, 0);
-  sprite_collision_pass();
-  EXPECT_EQ(vdp.status, 0x9F);
+  pattern8(1, 0x01);
+  // Entries 0-3 apart from each other; entry 4 lies on entry 0 but is the
+  // fifth on its lines, so it is neither drawn nor tested.
+  for (int e = 0; e < 4; ++e) sprite(e, 50, static_cast<uint8_t>(20 + 40 * e), 1, 15);
+  sprite(4, 50, 20, 0, 15);
+  sprite(5, 0xD0, 0, 0, 0);
+  EXPECT_FALSE(collides());
+  EXPECT_EQ(vdp.status & 0x40, 0x40);
+  sprite(3, 100, 140, 1, 15);  // entry 4 is now fourth on lines 51-58
+  EXPECT_TRUE(collides());
 }
 
 TEST_F(CollisionTest, TerminatorAndTableEnd) {
@@ -116,31 +162,37 @@ TEST_F(CollisionTest, TerminatorAndTableEnd) {
   sprite(0, 0xD0, 50, 0, 15);
   sprite(1, 50, 50, 0, 15);
   sprite(2, 50, 50, 0, 15);
-  sprite_collision_pass();
-  EXPECT_EQ(vdp.status, 0x9F);
+  EXPECT_FALSE(collides());
   // No terminator, entries 30 and 31 overlapping, the rest spread apart.
   for (int e = 0; e < 32; ++e)
     sprite(e, static_cast<uint8_t>(e * 6), static_cast<uint8_t>(e * 8), 0, 15);
   pattern8(0, 0x01);  // one pixel per row: neighbours 8 apart never meet
-  sprite_collision_pass();
-  EXPECT_EQ(vdp.status, 0x9F);
+  EXPECT_FALSE(collides());
   sprite(31, 180, 240, 0, 15);  // on top of entry 30
-  sprite_collision_pass();
-  EXPECT_EQ(vdp.status, 0xBF);
+  EXPECT_TRUE(collides());
   // A terminator at 31 hides the pair again.
   sprite(31, 0xD0, 240, 0, 15);
-  sprite_collision_pass();
-  EXPECT_EQ(vdp.status, 0x9F);
+  EXPECT_FALSE(collides());
 }
 
-TEST_F(CollisionTest, FrameEndRunsThePassAndStatusReadClearsIt) {
+TEST_F(CollisionTest, FoundAtTheLineAndClearedByARead) {
   pattern8(0, 0xFF);
-  sprite(0, 50, 50, 0, 15);
-  sprite(1, 52, 52, 0, 15);
+  sprite(0, 100, 50, 0, 15);
+  sprite(1, 104, 52, 0, 15);  // the two first meet on line 105
   sprite(2, 0xD0, 0, 0, 0);
-  run_frame();
-  EXPECT_EQ(z80_in(0xBF), 0xBF);
-  EXPECT_EQ(z80_in(0xBF), 0x1F);
+  z80_in(0xBF);
+  for (int i = 0; i < 192; ++i) z80_slice_end();  // lines 1-191 after the reset, then 0
+  z80_in(0xBF);
+  for (int y = 0; y <= 104; ++y) z80_slice_end();
+  EXPECT_EQ(z80_in(0xBF) & 0x20, 0) << "not yet on line 104";
+  z80_slice_end();
+  EXPECT_EQ(z80_in(0xBF) & 0x20, 0x20) << "found on line 105";
+  EXPECT_EQ(z80_in(0xBF) & 0x20, 0) << "cleared by the read";
+  z80_slice_end();
+  EXPECT_EQ(z80_in(0xBF) & 0x20, 0x20) << "and found again on line 106";
+  while (line_counter != 192) z80_slice_end();
+  EXPECT_EQ(z80_in(0xBF), 0x80 | 0x20 | 2) << "frame flag, collision, terminator's number";
+  EXPECT_EQ(z80_in(0xBF), 0x02);
 }
 
 }  // namespace

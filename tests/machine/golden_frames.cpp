@@ -53,7 +53,8 @@ const GoldenCase kCases[] = {
      "middle band on; a blank band where the display is off; text mode (40 columns) for the last "
      "lines"},
     {"sprites", "sprites", 10, false, nullptr,
-     "red in front of blue with STATUS BF (collision); 4 of 5 balls on one line, the leftmost "
+     "red in front of blue with STATUS E6 (frame, fifth sprite 6, collision); 4 of 5 balls on one "
+     "line, the leftmost "
      "(fifth entry) "
      "missing; early-clock frames at x -4 (cut) and 68, a frame at 100, one cut at the right edge; "
      "T of the "
@@ -61,7 +62,16 @@ const GoldenCase kCases[] = {
     {"sprites16", "sprites16", 10, false, nullptr,
      "16x16 quadrant sprite (pattern 5 shown as 4); only the bottom two rows of the top-edge "
      "sprite; two "
-     "bars that do not meet and STATUS 9F; sprites cut at both side edges"},
+     "bars that do not meet and STATUS 86 (frame, no collision, terminator 6); sprites cut at both "
+     "side edges"},
+    {"magnify8", "video/magnify8", 10, false, nullptr,
+     "magnified 8x8: 16 x 16 squares; at the top the arrow's last line (Y F0) and last 8 lines (Y "
+     "F8); red in front of blue; frames cut to 8 columns at the right edge and 4 at the left "
+     "(early clock), one at 88; 4 of 5 balls; STATUS EB"},
+    {"magnify16", "video/magnify16", 10, false, nullptr,
+     "magnified 16x16: 32 x 32; the quadrant sprite's last 9 lines at the top; quadrants (frame "
+     "corners, solid, checks); cut to 16 columns at the right, early clock at 8 (whole) and at "
+     "-12 (20 columns); two squares side by side; STATUS 87"},
     {"controller_idle", "controller", 10, false, nullptr, "all four port readings 7F (01111111)"},
     {"controller_keys", "controller", 10, false,
      "# from frame 3: controller 1 key 5 and joystick fire; controller 2 key # with keypad fire, "

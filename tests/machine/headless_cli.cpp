@@ -161,4 +161,30 @@ TEST(HeadlessCli, SaveThenLoadContinuesTheRun) {
   EXPECT_NE(unwritable.out.find("cannot write state"), std::string::npos) << unwritable.out;
 }
 
+// A bank-switched cartridge: its page count is shown, and its selected page
+// travels in the state's sections, so a run split by a save and a load
+// ends on the frame of the whole run.
+TEST(HeadlessCli, BankSwitchedCartridgeShowsItsPagesAndKeepsItsPageInStates) {
+  TempDir dir;
+  const std::string cart = " --cart " + std::string(CV_CART_DIR) + "/banknmi.rom";
+  Result whole = run(kBios + cart + " --frames 101");
+  ASSERT_EQ(whole.status, 0) << whole.out;
+  EXPECT_EQ(whole.out.substr(0, whole.out.find('\n')), "pages: 8 (bank-switched, 128 KB)");
+  const std::string hash = whole.out.substr(0, whole.out.find("fps"));
+  const std::string state = dir.file("page.sta");
+  // Frame 28 ends on the first of page 5's two frames.
+  Result first = run(kBios + cart + " --frames 28 --save-state " + state);
+  ASSERT_EQ(first.status, 0) << first.out;
+  const std::vector<uint8_t> saved = read_file(state);
+  const size_t page_at = 82068 + 12 + 16;  // magic and count, section header, page
+  ASSERT_GT(saved.size(), page_at);
+  EXPECT_EQ(saved[page_at], 5);
+  Result second = run(kBios + cart + " --frames 73 --load-state " + state);
+  ASSERT_EQ(second.status, 0) << second.out;
+  EXPECT_EQ(second.out.substr(0, second.out.find("fps")), hash);
+
+  Result plain = run(kBios + " --cart " + kDemo + " --frames 1");
+  EXPECT_EQ(plain.out.find("pages:"), std::string::npos) << plain.out;
+}
+
 }  // namespace

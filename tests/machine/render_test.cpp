@@ -110,6 +110,72 @@ TEST_F(RenderTest, GraphicsTwoThirds) {
   }
 }
 
+// Graphics II with the low bits of registers 3 and 4 as address masks. The
+// chip's addresses, with t = y >> 6, n the name byte and r = y AND 7:
+//   pattern (R4 bit 2) << 13 | (t AND R4 AND 3) << 11 | n << 3 | r
+//   colour  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
+// Every byte of the tables differs, so any other address shows.
+TEST_F(RenderTest, GraphicsTwoTableMasks) {
+  struct MaskCase {
+    const char* what;
+    uint8_t r3, r4;
+  };
+  const MaskCase cases[] = {
+      {"usual setting: a table per third", 0xFF, 0x03},
+      {"all thirds share the first third's tables", 0x9F, 0x00},
+      {"patterns: thirds 0 and 2 share; colours: thirds 0 and 2 share", 0xBF, 0x01},
+      {"patterns of the last third from the middle one", 0xFF, 0x02},
+      {"colours repeat every 8 names", 0x80, 0x03},
+      {"colour mask bits 11 and 12 only", 0xE0, 0x03},
+      {"patterns at 0x2000, colours at 0x0000", 0x7F, 0x07},
+  };
+  reg(0, 0x02);
+  reg(1, 0x40);
+  reg(2, 0x06);  // names at 0x1800
+  reg(5, 0x36);  // sprite attributes at 0x1B00
+  reg(7, 0x01);
+  uint32_t seed = 12345;
+  for (int a = 0; a < kVramSize; ++a) {
+    seed = seed * 1103515245u + 12345u;
+    vdp.vram[a] = static_cast<uint8_t>(seed >> 16);
+  }
+  for (int i = 0; i < 768; ++i) vdp.vram[0x1800 + i] = static_cast<uint8_t>(i * 7 + (i >> 5));
+  vdp.vram[0x1B00] = 0xD0;
+  for (const auto& c : cases) {
+    reg(3, c.r3);
+    reg(4, c.r4);
+    draw_all_lines();
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y) {
+      const int t = y >> 6, r = y & 7;
+      for (int col = 0; col < 32; ++col) {
+        const int n = vdp.vram[0x1800 + (y >> 3) * 32 + col];
+        const int pa = ((c.r4 & 4) << 11) | ((t & c.r4 & 3) << 11) | (n << 3) | r;
+        const int ca =
+            ((c.r3 & 0x80) << 6) | (((t << 11) | (n << 3) | r) & (((c.r3 & 0x7F) << 6) | 0x3F));
+        const uint8_t p = vdp.vram[pa], k = vdp.vram[ca];
+        for (int b = 0; b < 8; ++b) {
+          uint8_t colour = (p & (0x80 >> b)) ? k >> 4 : k & 15;
+          if (!colour) colour = 1;  // the backdrop
+          wrong += dpixel(col * 8 + b, y) != colour;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+  }
+  // R3 0x9F, R4 0x00: a name in the lower thirds shows what it shows in
+  // the first.
+  reg(3, 0x9F);
+  reg(4, 0x00);
+  for (int i = 0; i < 256; ++i) vdp.vram[0x1800 + 512 + i] = vdp.vram[0x1800 + i];
+  draw_all_lines();
+  for (int y = 0; y < 64; ++y)
+    EXPECT_EQ(std::memcmp(&frame_buffer[(y + 8) * kFrameWidth],
+                          &frame_buffer[(y + 128 + 8) * kFrameWidth], kFrameWidth),
+              0)
+        << y;
+}
+
 TEST_F(RenderTest, MulticolourBlocks) {
   reg(1, 0x48);
   reg(2, 0x06);

@@ -84,12 +84,13 @@ TEST_F(ScanlineTest, TextModeSetsFrameFlagButNeverCollision) {
   const uint8_t table[] = {10, 10, 0, 0x0F, 10, 10, 0, 0x0F, 0xD0};
   std::memcpy(vdp.vram, table, sizeof table);
   reg(6, 0x01);  // sprite patterns at 0x0800, still 0xFF
-  vdp.status = 0x20;
+  reg(1, 0x50);  // text, display on
+  vdp.status = 0x1F;
   run_frame();
-  EXPECT_EQ(vdp.status, 0x80);  // collision bit cleared, frame flag set
-  reg(1, 0x00);                 // Graphics I: the same table collides
+  EXPECT_EQ(vdp.status, 0x9F);  // frame flag set, sprite bits untouched
+  reg(1, 0x40);                 // Graphics I: the same table collides
   run_frame();
-  EXPECT_EQ(vdp.status, 0xBF);
+  EXPECT_EQ(vdp.status, 0xA2);  // frame, collision, the terminator's number
 }
 
 // Runs slice ends up to and including the next frame end; returns the

@@ -234,7 +234,7 @@ class PageSectionTest : public MachineTest {
   static Bytes capture() {
     Bytes s(kStateSize);
     state_capture(s.data());
-    s.push_back(static_cast<uint8_t>(cart_banks.page));
+    s.push_back(static_cast<uint8_t>(cartridge_page()));
     s.push_back(static_cast<uint8_t>(cart_banks.pages));
     return s;
   }
@@ -251,7 +251,7 @@ TEST_F(PageSectionTest, SavedPageComesBackAndOnlyWithItsImage) {
 
   select_cartridge_page(1);
   ASSERT_EQ(load_state_file(path.c_str(), 1), 0) << state_error_text(state_last_error());
-  EXPECT_EQ(cart_banks.page, 5);
+  EXPECT_EQ(cartridge_page(), 5);
   EXPECT_EQ(z80_read(0xC000), 5);
   EXPECT_EQ(capture(), saved);
 

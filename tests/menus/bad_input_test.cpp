@@ -351,14 +351,57 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          expect_cart(p, 0, 0);
          EXPECT_EQ(std::memcmp(machine_memory + 0x8000, cart(32768).data(), 32768), 0);
        }},
-      {"cartridge of 1 MB: the first 32 KB are used",
+      {"cartridge of 1 MB with its header at the start, not in its last page",
        [](const std::string& d) {
          put(d + "/huge.col", cart(1 << 20));
          return d + "/huge.col";
        },
        [](const std::string& p) {
-         expect_cart(p, 0, 0);
-         EXPECT_EQ(std::memcmp(machine_memory + 0x8000, cart(32768).data(), 32768), 0);
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNoBankedHeader);
+       }},
+      {"cartridge of 1 MB with no header anywhere",
+       [](const std::string& d) {
+         put(d + "/noheader.rom", Bytes(1 << 20, 0x00));
+         return d + "/noheader.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNoBankedHeader);
+       }},
+      {"cartridge of 48 KB: three pages, no bank-switched size",
+       [](const std::string& d) {
+         Bytes b = cart(48 << 10);
+         b[32 << 10] = 0x55;  // a header where the last page starts
+         b[(32 << 10) + 1] = 0xAA;
+         put(d + "/three.rom", b);
+         return d + "/three.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kNotPages);
+       }},
+      {"cartridge of 2 MB",
+       [](const std::string& d) {
+         Bytes b = cart(2 << 20);
+         b[(2 << 20) - 16384] = 0x55;
+         b[(2 << 20) - 16383] = 0xAA;
+         put(d + "/two.rom", b);
+         return d + "/two.rom";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 0, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
+       }},
+      {"archive entry of 1 MB + 1",
+       [](const std::string& d) {
+         Bytes b = cart((1 << 20) + 1);
+         make_zip(d + "/plus_one.zip", {{"game.rom", data_of(b)}});
+         return d + "/plus_one.zip";
+       },
+       [](const std::string& p) {
+         expect_cart(p, 1, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
        }},
       {"cartridge of garbage",
        [](const std::string& d) {
@@ -383,7 +426,7 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          return d + "/claims.zip";
        },
        [](const std::string& p) { expect_cart(p, 1, 1); }},
-      {"archive entry of 100 MB of zeros after the signature: the first 32 KB are used",
+      {"archive entry of 100 MB of zeros after the signature: larger than 1 MB",
        [](const std::string& d) {
          make_zip(d + "/zeros.zip",
                   {{"zeros.col", [](zipFile z) {
@@ -398,9 +441,8 @@ TEST_F(BadInputTest, EachGivesItsOutcomeAndNoOtherFileChanges) {
          return d + "/zeros.zip";
        },
        [](const std::string& p) {
-         expect_cart(p, 1, 0);
-         EXPECT_EQ(machine_memory[0x8000], 0x55);
-         EXPECT_EQ(machine_memory[0xFFFF], 0);
+         expect_cart(p, 1, 1);
+         EXPECT_EQ(cartridge_last_error(), CartError::kTooLarge);
        }},
       {"archive with a damaged checksum",
        [](const std::string& d) {

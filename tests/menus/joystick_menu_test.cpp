@@ -88,7 +88,7 @@ TEST_F(JoystickMenuTest, AutofireOffReleasesTheFireKeyWhenApplied) {
   for (const Case& c : cases) {
     app.settings.active_joystick = 0;
     app.settings.auto_fire = 1;
-    app.settings.auto_fire_phase = 1;  // autofire holds FIRE1 now
+    app.counters.auto_fire_phase = 1;  // autofire holds FIRE1 now
     controllers.word[0] = static_cast<uint16_t>(0xFFFF & ~kBitFire1);
     script(c.keys);
     run(kAutofire);
@@ -96,7 +96,7 @@ TEST_F(JoystickMenuTest, AutofireOffReleasesTheFireKeyWhenApplied) {
     EXPECT_EQ((controllers.word[0] & kBitFire1) == 0, c.fire_held);
     EXPECT_EQ(app.settings.active_joystick, c.active);
     if (!c.fire_held) {
-      EXPECT_EQ(app.settings.auto_fire_phase, 0);
+      EXPECT_EQ(app.counters.auto_fire_phase, 0);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "death_style.h"
 #include "menus/mapping_menu_fixture.h"
 
 namespace {
@@ -322,7 +323,7 @@ TEST_F(KeyboardMenuTest, LongSkinNameShowsAtMost29Characters) {
 }
 
 TEST_F(KeyboardMenuTest, SkinThatCannotBeLoadedEndsTheProgramWithStatus1) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  use_separate_death_test_process();
   forget_keypad_skins();
   make_skin("broken", false);  // listed before "default/", no images
   load_skins();

@@ -9,9 +9,11 @@
 #include <filesystem>
 
 #include "controls/device.h"
+#include "death_style.h"
 #include "draw/images.h"
 #include "menus/main_menu_entries.h"
 #include "menus/menu_fixture.h"
+#include "menus/save_slots.h"
 #include "menus/settings_menu.h"
 #include "shell/present.h"
 #include "z80/z80.h"
@@ -213,10 +215,38 @@ TEST_F(MainMenuTest, SlotEntriesSayWhatHappened) {
   idle(1);
   menu_selection = 4;
   press(kKeyB);
+  press(kKeyB);  // confirmed
   tap(kKeyA);
   run();
-  EXPECT_EQ(messages_seen(), (std::vector<std::string>{"File deleted !"}));
+  EXPECT_EQ(messages_seen(), (std::vector<std::string>{"press B to confirm !", "File deleted !"}));
   EXPECT_FALSE(exists(slot_file(2, "stz")));
+}
+
+// Delete Slot asks first, as Exit does: B or X deletes, any other button
+// keeps the slot and says nothing.
+TEST_F(MainMenuTest, DeleteSlotAsksFirst) {
+  struct Case {
+    uint16_t answer;
+    bool deleted;
+  };
+  const Case cases[] = {{kKeyB, true}, {kKeyX, true}, {kKeyA, false}, {kKeyY, false}};
+  for (const Case& c : cases) {
+    selected_slot = 2;
+    ASSERT_EQ(save_state(2), 0);
+    shown_screens.clear();
+    menu_selection = 4;  // "Delete Slot"
+    idle(1);             // the menu's first wait for released buttons
+    tap(kKeyB);
+    idle(1);
+    tap(c.answer);
+    idle(1);
+    tap(kKeyA);
+    run();
+    EXPECT_EQ(exists(slot_file(2, "stz")), !c.deleted) << c.answer;
+    std::vector<std::string> expected{"press B to confirm !"};
+    if (c.deleted) expected.push_back("File deleted !");
+    EXPECT_EQ(messages_seen(), expected) << c.answer;
+  }
 }
 
 TEST_F(MainMenuTest, SlotFailuresAreShownInRed) {
@@ -246,10 +276,13 @@ TEST_F(MainMenuTest, SlotFailuresAreShownInRed) {
     c.prepare(dir.path());
     menu_selection = c.entry;
     tap(kKeyX);
+    if (c.entry == 4) tap(kKeyX);  // the delete confirmed
     idle(2);
     tap(kKeyA);
     run();
-    ASSERT_EQ(messages_seen(), (std::vector<std::string>{c.message}));
+    std::vector<std::string> expected{c.message};
+    if (c.entry == 4) expected.insert(expected.begin(), "press B to confirm !");
+    ASSERT_EQ(messages_seen(), expected);
     const Shown* with_message = nullptr;
     for (const Shown& s : shown_screens)
       if (!s.message.empty()) with_message = &s;
@@ -266,9 +299,9 @@ TEST_F(MainMenuTest, MessagesStayOneSecond) {
   tap(kKeyA);
   const uint32_t before = host_virtual_total_delay();
   run();
-  // One second for the message, then 100 ms after each of the three empty
-  // readings (B released, two pauses) before A.
-  EXPECT_EQ(host_virtual_total_delay() - before, 1000u + 3 * 100u);
+  // One second for the message; the readings that each took an event (B
+  // released, two pauses, A) do not sleep.
+  EXPECT_EQ(host_virtual_total_delay() - before, 1000u);
 }
 
 TEST_F(MainMenuTest, RTriggerResetsTheMachineAndReturns) {
@@ -335,7 +368,7 @@ TEST_F(MainMenuTest, DeclinedExitKeepsTheMenuOpen) {
 }
 
 TEST_F(MainMenuTest, ConfirmedExitEndsTheProgramWithStatus0ThroughTheAtExitPath) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  use_separate_death_test_process();
   menu_selection = 15;
   tap(kKeyX);
   tap(kKeyX);  // the confirming button

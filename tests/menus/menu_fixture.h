@@ -160,8 +160,7 @@ class MenuTest : public SlotsTest {
     host_virtual_push_key(code, true);
     host_virtual_push_key(code, false);
   }
-  // Readings that change nothing: n passes of a held button, or (with
-  // nothing held) n waits of 100 ms.
+  // Readings that change nothing: n events that are no button.
   static void idle(int n) {
     for (int i = 0; i < n; ++i) host_virtual_push_other();
   }

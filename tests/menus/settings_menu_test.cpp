@@ -53,7 +53,7 @@ TEST_F(SettingsMenuTest, EditsAreAppliedBySelectAndDroppedByA) {
     reset_settings();
     app.settings.skip_max_frame = 0;
     app.settings.vsync = 0;
-    app.settings.skip_countdown = 5;
+    app.counters.skip_countdown = 5;
     settings_selection = 0;
     press(kKeyRight);  // sound off
     press(kKeyDown);
@@ -79,9 +79,9 @@ TEST_F(SettingsMenuTest, EditsAreAppliedBySelectAndDroppedByA) {
       EXPECT_EQ(s.render_mode, 1);
       EXPECT_EQ(s.vsync, 1);
       EXPECT_EQ(s.cpu_clock, 326);
-      EXPECT_EQ(s.applied_clock, 326);
+      EXPECT_EQ(app.counters.applied_clock, 326);
       EXPECT_EQ(current_cpu_clock(), 326);
-      EXPECT_EQ(s.skip_countdown, 0);
+      EXPECT_EQ(app.counters.skip_countdown, 0);
     } else {
       EXPECT_EQ(s.snd_enable, 1);
       EXPECT_EQ(s.view_fps, 0);
@@ -90,8 +90,8 @@ TEST_F(SettingsMenuTest, EditsAreAppliedBySelectAndDroppedByA) {
       EXPECT_EQ(s.render_mode, 0);
       EXPECT_EQ(s.vsync, 0);
       EXPECT_EQ(s.cpu_clock, 336);
-      EXPECT_EQ(s.applied_clock, 336);
-      EXPECT_EQ(s.skip_countdown, 5);
+      EXPECT_EQ(app.counters.applied_clock, 336);
+      EXPECT_EQ(app.counters.skip_countdown, 5);
     }
     idle(1);
   }
@@ -188,7 +188,7 @@ void unusual_settings() {
   app.settings.snd_enable = 0;
   app.settings.cpu_clock = 400;
   apply_clock(400);
-  app.settings.screenshot_index = 5;
+  app.counters.screenshot_index = 5;
 }
 
 void expect_defaults() {
@@ -199,8 +199,9 @@ void expect_defaults() {
   EXPECT_EQ(s.view_fps, 0);
   EXPECT_EQ(s.snd_enable, 1);
   EXPECT_EQ(s.cpu_clock, 336);
-  EXPECT_EQ(s.applied_clock, 336);
-  EXPECT_EQ(s.screenshot_index, 0);
+  EXPECT_EQ(app.counters.applied_clock, 336);
+  // The screenshot number follows scr/, not the settings: a reset keeps it.
+  EXPECT_EQ(app.counters.screenshot_index, 5);
 }
 
 TEST_F(SettingsMenuTest, RTriggerResetsAppliesAndLeaves) {

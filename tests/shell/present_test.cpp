@@ -9,6 +9,7 @@
 
 #include "controls/app_state.h"
 #include "controls/host.h"
+#include "controls/keypad.h"
 #include "draw/draw.h"
 #include "draw/font.h"
 #include "draw/screen.h"
@@ -133,7 +134,7 @@ TEST_F(PresentTest, FrameSkipDrawsOneInMaxPlusOne) {
 TEST_F(PresentTest, SkipMaxZeroDrawsTheNextFrameWhateverTheCountdown) {
   for (int countdown : {1, 2}) {
     app.settings.skip_max_frame = 2;
-    app.settings.skip_countdown = countdown;
+    app.counters.skip_countdown = countdown;
     app.settings.skip_max_frame = 0;
     EXPECT_TRUE(frame_drawn()) << countdown;
     EXPECT_TRUE(frame_drawn()) << countdown;
@@ -142,9 +143,9 @@ TEST_F(PresentTest, SkipMaxZeroDrawsTheNextFrameWhateverTheCountdown) {
 
 TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   app.settings.view_fps = 1;
-  app.settings.applied_clock = 336;
-  app.settings.measured_fps = 60;
-  // The first counted frame closes an empty second and shows 1 next time;
+  app.counters.applied_clock = 336;
+  app.counters.measured_fps = 60;
+  // The first counted frame closes an empty second and shows 0 next time;
   // draw the reference first.
   draw_text_opaque(0, 0, "336  60", 0xFFFF, 0);
   uint16_t reference[10][42];
@@ -156,7 +157,7 @@ TEST_F(PresentTest, FrameRateTextInTheTopMargin) {
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 42; ++x) ASSERT_EQ(pixel(x, y), reference[y][x]) << x << "," << y;
   EXPECT_EQ(pixel(42, 0), kSentinel);
-  EXPECT_EQ(app.settings.measured_fps, 1);
+  EXPECT_EQ(app.counters.measured_fps, 0);
 }
 
 TEST_F(PresentTest, ScreenshotCountdownRunsInDrawnFrames) {
@@ -199,7 +200,9 @@ TEST_P(PacingTest, FramesAverageTheExactRate) {
     ASSERT_GE(host_ticks(), schedule - period);
   }
   EXPECT_EQ(schedule - start, c.ms_for_600_frames);
-  EXPECT_EQ(host_virtual_total_delay(), 0u);  // a busy wait, no sleep
+  // Asleep but for the last stretch of each frame (here every reading of
+  // the clock takes 1 ms, so the stretch is a few of them).
+  EXPECT_GE(host_virtual_total_delay(), c.ms_for_600_frames - 600u * 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, PacingTest,
@@ -245,7 +248,7 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
   host_virtual_set_time(5);
   host_virtual_set_tick_step(1);
   present_frame();
-  EXPECT_EQ(app.settings.measured_fps, 1);  // the first frame closes an empty second
+  EXPECT_EQ(app.counters.measured_fps, 0);  // the first frame closes an empty second
   uint32_t second_end = present_state.fps_second_end;
   int frames = 0;
   while (host_ticks() <= second_end) {
@@ -253,20 +256,54 @@ TEST_F(PresentTest, FrameRateCountsSkippedFramesPerSecond) {
     ++frames;
   }
   // 50 frames a second, drawn or not, second after second.
-  EXPECT_EQ(app.settings.measured_fps, 50);
+  EXPECT_EQ(app.counters.measured_fps, 50);
   EXPECT_NEAR(frames, 50, 1);
   for (int second = 0; second < 3; ++second) {
     second_end += 1000;
     while (host_ticks() <= second_end) present_frame();
-    EXPECT_EQ(app.settings.measured_fps, 50) << second;
+    EXPECT_EQ(app.counters.measured_fps, 50) << second;
   }
   EXPECT_EQ(present_state.fps_second_end, second_end + 1000);
+}
+
+// At a limit of 60 every second counts 60 frames, the first after a start
+// included: a frame belongs to the second it starts in.
+TEST_F(PresentTest, FrameRateAtTheLimitCountsEachFrameOnce) {
+  app.settings.view_fps = 1;
+  app.settings.speed_limiter = 60;
+  host_virtual_set_time(5);
+  host_virtual_set_tick_step(1);
+  present_frame();
+  for (int second = 0; second < 4; ++second) {
+    const uint32_t end = present_state.fps_second_end;
+    while (present_state.fps_second_end == end) present_frame();
+    EXPECT_EQ(app.counters.measured_fps, 60) << second;
+  }
+}
+
+// In normal mode the frame is redrawn, the border is not: hiding the keypad
+// clears the whole box it covered, its part in the border included, and
+// nothing beyond it.
+TEST_F(PresentTest, HidingTheKeypadClearsItsBoxInTheBorder) {
+  clear_screen(kSentinel);
+  keypad_game.shown = true;
+  present_frame();
+  EXPECT_EQ(pixel(350, 100), kSentinel) << "the box's right edge lies in the border";
+  keypad_game.shown = false;
+  present_frame();
+  EXPECT_EQ(pixel(350, 100), 0);
+  EXPECT_EQ(pixel(369, 174), 0) << "the box's last pixel";
+  EXPECT_EQ(pixel(370, 100), kSentinel) << "right of the box";
+  EXPECT_EQ(pixel(350, 175), kSentinel) << "below the box";
+  set_pixel(350, 100, kSentinel);
+  present_frame();  // cleared once
+  EXPECT_EQ(pixel(350, 100), kSentinel);
 }
 
 TEST_F(PresentTest, FrameRateTextClearedWhenSwitchedOff) {
   clear_screen(kSentinel);
   app.settings.view_fps = 1;
-  app.settings.measured_fps = 60;
+  app.counters.measured_fps = 60;
   present_frame();
   EXPECT_NE(pixel(6, 2), kSentinel);
   app.settings.view_fps = 0;

@@ -37,8 +37,6 @@ constexpr int kDeleteTitleX = 190;
 constexpr int kDeleteTitleY = 70;
 constexpr int kDeletePromptX = 170;
 constexpr int kDeletePromptY = 80;
-constexpr uint32_t kLow16 = 0xFFFF;
-
 // keypad_select's answers.
 constexpr int kKeypadSelect = 1;
 constexpr int kKeypadStart = 2;
@@ -47,10 +45,8 @@ constexpr int kKeypadSpace = ' ';  // acts as X: choose or enter
 // What one opening shows besides the list.
 struct BrowserScreen {
   BrowserView view;
-  uint32_t previous;   // the last reading's mask
-  uint32_t last_time;  // and its time, microseconds
-  bool repeat;         // the last reading is the same mask, come again by time
-  bool thumbnail;      // preview_thumbnail holds the highlighted file's picture
+  MenuReader reader;  // poll: a reading at each change and every 150 ms
+  bool thumbnail;     // preview_thumbnail holds the highlighted file's picture
   bool has_comment;
   char comment[kBrowserCommentSize];
   bool keypad;  // the on-screen keypad is shown
@@ -96,23 +92,8 @@ void draw_browser(const BrowserScreen& s) {
   present_screen();
 }
 
-// Reads until the mask changes or more than the repeat interval passed
-// since the last reading returned: a held button repeats every 150 ms, and
-// with nothing held the screen is redrawn as often.
-ButtonState next_browser_reading(BrowserScreen& s) {
-  ButtonState reading;
-  do {
-    read_buttons(reading);
-    s.repeat = (reading.buttons & kLow16) == s.previous;
-  } while (s.repeat && reading.time - s.last_time <= kMenuRepeatUs);
-  s.previous = reading.buttons;
-  s.last_time = reading.time;
-  return reading;
-}
-
-// RTRIGGER on a file: the confirmation over the screen, then X deletes
-// (the prompt names it B, as the exit confirmation does), any other button
-// keeps the file.
+// RTRIGGER on a file: the confirmation over the screen, then B or X
+// deletes, any other button keeps the file.
 void confirm_delete(BrowserScreen& s, char* chosen, char* start) {
   if (!browser_prepare_delete(s.view, chosen, start)) return;
   draw_text(kDeleteTitleX, kDeleteTitleY, "Delete a file", menu_red());
@@ -122,7 +103,7 @@ void confirm_delete(BrowserScreen& s, char* chosen, char* start) {
   ButtonState answer;
   wait_button_press(answer);
   wait_buttons_released();
-  if ((answer.buttons & kMaskX) && !browser_delete_highlighted(s.view, chosen))
+  if ((answer.buttons & (kMaskB | kMaskX)) && !browser_delete_highlighted(s.view, chosen))
     show_status_message("Can't delete file !", menu_red());
 }
 
@@ -140,7 +121,7 @@ Outcome act(BrowserScreen& s, uint32_t mask, char* chosen, char* start) {
     case kBrowseActivate:
       // Only a new press: a held B would otherwise take the ".." of the
       // directory it just entered and go straight back up.
-      if (s.repeat) break;
+      if (s.reader.repeat) break;
       if (browser_activate(s.view, chosen, start) == 1) return kChosen;
       break;
     case kBrowseUp:
@@ -178,6 +159,7 @@ Outcome act_through_keypad(BrowserScreen& s, uint32_t mask, char* chosen, char* 
 
 int browse_files(char* chosen, char* start) {
   BrowserScreen s{};
+  s.reader.mode = ReadMode::poll;
   browser_open(s.view, start);
   scan_save_thumbnails();
   browser_prepare_comments();
@@ -187,7 +169,7 @@ int browse_files(char* chosen, char* start) {
       look_up_highlighted(s);
     }
     draw_browser(s);
-    const uint32_t mask = next_browser_reading(s).buttons;
+    const uint32_t mask = menu_next_reading(s.reader).buttons;
     const Outcome outcome =
         s.keypad ? act_through_keypad(s, mask, chosen, start) : act(s, mask, chosen, start);
     if (outcome == kChosen) return 1;

@@ -136,7 +136,7 @@ bool has(uint32_t buttons, int button) { return (buttons & button_bit(button)) !
 
 }  // namespace
 
-CheatMenuState cheat_menu{kStartItem, 0, {0, 0}};
+CheatMenuState cheat_menu{kStartItem, 0, MenuReader{ReadMode::press}};
 
 const CheatMessageText& cheat_message_text(CheatMessage message) {
   size_t i = static_cast<size_t>(message);
@@ -144,23 +144,14 @@ const CheatMessageText& cheat_message_text(CheatMessage message) {
   return kMessages[i];
 }
 
-bool repeat_filter_accept(RepeatFilter& filter, const ButtonState& reading) {
-  if (reading.buttons == filter.last_buttons &&
-      static_cast<uint32_t>(reading.time - filter.last_time) <= kRepeatMicros)
-    return false;
-  filter.last_buttons = reading.buttons;
-  filter.last_time = reading.time;
-  return true;
-}
-
 void init_cheat_menu() {
-  cheat_menu = CheatMenuState{kStartItem, 0, {0, 0}};
+  cheat_menu = CheatMenuState{kStartItem, 0, MenuReader{ReadMode::press}};
   init_ram_search();
   init_import_list();
 }
 
 void cheat_menu_enter() {
-  cheat_menu.filter = RepeatFilter{};
+  cheat_menu.reader = MenuReader{ReadMode::press};
   if (!ram_search.has_snapshot) ram_search_snapshot();
   ram_search_run();
 }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "menus/menu_reader.h"
+
 struct ButtonState;
 
 struct TextColour {
@@ -90,19 +92,10 @@ struct CheatMenuStep {
   CheatMessage message;
 };
 
-// A held reading equal to the last accepted one is taken again only after
-// more than 150 ms.
-struct RepeatFilter {
-  uint32_t last_buttons;
-  uint32_t last_time;  // microseconds
-};
-constexpr uint32_t kRepeatMicros = 150000;
-bool repeat_filter_accept(RepeatFilter& filter, const ButtonState& reading);
-
 struct CheatMenuState {
-  int item;  // 0..14
-  int slot;  // 0..9, the slot that Enable, Value and Delete act on
-  RepeatFilter filter;
+  int item;           // 0..14
+  int slot;           // 0..9, the slot that Enable, Value and Delete act on
+  MenuReader reader;  // press: a held mask again after 150 ms
 };
 // Kept across openings of the menu for the whole run.
 extern CheatMenuState cheat_menu;

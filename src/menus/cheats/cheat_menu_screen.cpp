@@ -86,14 +86,7 @@ void show_cheat_message(CheatMessage message) {
   show_message_at(m.x, m.y, m.text, cheat_text_colour(m.colour));
 }
 
-uint32_t next_cheat_press() {
-  ButtonState reading;
-  // Back to back with no sleep, so a press is seen at once; the processor
-  // stays busy while the menu waits.
-  while (!read_buttons(reading)) {
-  }
-  return repeat_filter_accept(cheat_menu.filter, reading) ? reading.buttons : 0;
-}
+uint32_t next_cheat_press() { return menu_next_reading(cheat_menu.reader).buttons; }
 
 bool carry_out_cheat_step(const CheatMenuStep& step) {
   switch (step.action) {

@@ -19,8 +19,8 @@ void show_cheat_message(CheatMessage message);
 // viewer, the editor, the file browser, the keyboard menu, the program's
 // end. True when the cheat menu is to be left.
 bool carry_out_cheat_step(const CheatMenuStep& step);
-// Reads the buttons back to back until some are held; the mask when it is
-// to be acted on, 0 when it repeats the last accepted one within 150 ms.
+// Waits for a press to act on (the menu's reader: a held mask again after
+// 150 ms) and returns its mask.
 uint32_t next_cheat_press();
 // A model colour as a screen pixel.
 uint16_t cheat_text_colour(TextColour colour);

@@ -10,14 +10,17 @@
 #include "draw/draw.h"
 #include "menus/browser/comments.h"
 #include "menus/editor/editor_file.h"
-#include "menus/editor/editor_input.h"
 #include "menus/editor/editor_keys.h"
 #include "menus/editor/editor_screen.h"
 #include "menus/editor/editor_text.h"
 #include "menus/menu_loop.h"
+#include "menus/menu_reader.h"
 #include "shell/shutdown.h"
 
 namespace {
+
+// Fresh at each opening.
+MenuReader editor_reader{ReadMode::poll_fast};
 
 enum class Outcome : uint8_t { kStay, kLeave, kQuit };
 
@@ -51,12 +54,12 @@ Outcome act(EditorAction action) {
       editor_screen.keypad_shown = true;
       // The START that showed the keypad must not reach it as a press.
       wait_buttons_released();
-      editor_input.last_mask = 0;
+      menu_forget(editor_reader);
       break;
     case EditorAction::kHideKeypad:
       editor_screen.keypad_shown = false;
       wait_buttons_released();
-      editor_input.last_mask = 0;
+      menu_forget(editor_reader);
       break;
     case EditorAction::kPageUp:
       page_up();
@@ -152,6 +155,13 @@ Outcome act_on(uint32_t mask) {
   return act(editor_key_action(mask));
 }
 
+// The file being edited, for the way out that does not pass through the
+// loop: the window closed or SIGTERM while the editor is open.
+const char* open_path = nullptr;
+void save_open_text() {
+  if (open_path != nullptr) save_on_leave(open_path);
+}
+
 // A text that could not be read whole is not edited, so it can never be
 // saved over its file.
 void refuse_unreadable_file() {
@@ -171,19 +181,22 @@ void run_editor(const char* path) {
     return;
   }
   editor_screen.keypad_shown = false;
-  editor_input = EditorInput{0, 0, false};
+  editor_reader = MenuReader{ReadMode::poll_fast};
+  open_path = path;
+  set_quit_saver(save_open_text);
   for (;;) {
     draw_editor();
     present_screen();
-    const ButtonState reading = editor_next_reading(editor_input);
+    const ButtonState reading = menu_next_reading(editor_reader);
     const Outcome outcome = act_on(reading.buttons);
     if (outcome == Outcome::kQuit) {
       // The program ends here; the text is saved first, as on leaving.
-      save_on_leave(path);
       quit_program(0);
     }
     if (outcome == Outcome::kLeave) break;
   }
+  set_quit_saver(nullptr);
+  open_path = nullptr;
   save_on_leave(path);
   wait_buttons_released();
 }

@@ -316,7 +316,7 @@ TEST_F(FileBrowserTest, DeleteAsksFirst) {
   };
   const Case cases[] = {
       {"X confirms", kX, true},
-      {"B keeps the file", kB, false},
+      {"B confirms, as the prompt says", kB, true},
       {"Y keeps the file", kY, false},
       {"A keeps the file", kA, false},
   };

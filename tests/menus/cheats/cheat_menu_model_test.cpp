@@ -224,19 +224,6 @@ TEST_F(CheatMenuTest, FileItems) {
   EXPECT_EQ(reset.x, 150);
 }
 
-TEST_F(CheatMenuTest, RepeatFilter) {
-  RepeatFilter f{};
-  EXPECT_TRUE(repeat_filter_accept(f, {kDown, 1000000}));
-  EXPECT_FALSE(repeat_filter_accept(f, {kDown, 1150000}));  // not more than 150 ms
-  EXPECT_TRUE(repeat_filter_accept(f, {kUp, 1150000}));     // another reading
-  EXPECT_TRUE(repeat_filter_accept(f, {kDown, 1150000}));
-  EXPECT_TRUE(repeat_filter_accept(f, {kDown, 1300001}));
-  // Across the wrap of the microsecond clock.
-  f = RepeatFilter{kDown, 0xFFFFFF00u};
-  EXPECT_FALSE(repeat_filter_accept(f, {kDown, 1000}));
-  EXPECT_TRUE(repeat_filter_accept(f, {kDown, 150000}));
-}
-
 TEST_F(CheatMenuTest, RowTexts) {
   set_cheat(app.cheats[0], 1, 0x7012, 5, "Lives");
   set_cheat(app.cheats[1], 2, 0x0100, 0xAB, std::string(24, 'c').c_str());

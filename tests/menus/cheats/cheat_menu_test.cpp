@@ -2,6 +2,7 @@
 // virtual clock: the RAM search and "Add Cheat" through the menu, cheats
 // enabled there acting on the next frame, what survives leaving, the reset,
 // the ways out, and what is drawn where.
+#include "death_style.h"
 #include "menus/cheats/cheat_screen_fixture.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST_F(CheatMenuScreenTest, LoadWithNothingChosenShowsNothing) {
 using CheatMenuQuitTest = CheatScreenTest;
 
 TEST_F(CheatMenuQuitTest, StartAndBothTriggersEndTheProgram) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  use_separate_death_test_process();
   EXPECT_EXIT(
       {
         // START first: START with RTRIGGER alone resets the table on the way.

@@ -8,6 +8,7 @@
 #include "menus/editor/editor_fixture.h"
 #include "menus/editor/editor_screen_fixture.h"
 #include "menus/watchdog.h"
+#include "shell/shutdown.h"
 
 namespace {
 
@@ -200,6 +201,23 @@ TEST_F(EditorRunTest, StartWithBothTriggersSavesAndEndsTheProgram) {
       {
         host_virtual_push_other();
         push_presses("B L+R+START SELECT");
+        run_editor(path_.c_str());
+        std::_Exit(3);  // not reached
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(get_file(path_), " abc\r\n\r\n");
+}
+
+// Closing the window (or SIGTERM) reaches the program as a quit event: the
+// typed text is saved on that way out too.
+TEST_F(EditorRunTest, AQuitEventWhileEditingSavesTheText) {
+  put_file(path_, "abc\n");
+  EXPECT_EXIT(
+      {
+        host_set_quit_handler([] { quit_program(0); });
+        host_virtual_push_other();
+        push_presses("B");
+        host_virtual_push_quit();
         run_editor(path_.c_str());
         std::_Exit(3);  // not reached
       },

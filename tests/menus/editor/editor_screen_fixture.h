@@ -14,7 +14,6 @@
 #include "controls/host.h"
 #include "controls/keypad.h"
 #include "draw/images.h"
-#include "menus/editor/editor_input.h"
 #include "menus/editor/editor_screen.h"
 #include "menus/editor/editor_text.h"
 #include "menus/screen_fixture.h"

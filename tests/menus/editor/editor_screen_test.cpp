@@ -76,63 +76,6 @@ TEST(EditorKeys, KeypadAnswers) {
   for (const Case& c : cases) EXPECT_EQ(editor_keypad_action(c.answer), c.action) << c.answer;
 }
 
-class EditorReadingTest : public EditorScreenTest {
- protected:
-  EditorInput in{0, 0, false};
-  uint32_t now_us() { return button_time_now(); }
-};
-
-TEST_F(EditorReadingTest, NothingHeldComesBackEvery150Ms) {
-  in.last_time = now_us();
-  const uint32_t start = in.last_time;
-  ButtonState s = editor_next_reading(in);
-  EXPECT_EQ(s.buttons, 0u);
-  EXPECT_GE(s.time - start, 150001u);
-  EXPECT_LT(s.time - start, 152000u);
-}
-
-TEST_F(EditorReadingTest, APressComesAtOnceAndAHeldMaskRepeatsEvery150Ms) {
-  in.last_time = now_us();
-  host_virtual_push_key(106, true);
-  ButtonState s = editor_next_reading(in);
-  EXPECT_EQ(s.buttons, kMaskRight);
-  const uint32_t pressed = s.time;
-  s = editor_next_reading(in);
-  EXPECT_EQ(s.buttons, kMaskRight);
-  EXPECT_GE(s.time - pressed, 150001u);
-  EXPECT_LT(s.time - pressed, 152000u);
-  EXPECT_FALSE(in.fast_repeat);
-  // A change of the mask comes at once.
-  host_virtual_push_key(106, false);
-  const uint32_t before = now_us();
-  s = editor_next_reading(in);
-  EXPECT_EQ(s.buttons, 0u);
-  EXPECT_LT(s.time - before, 2000u);
-}
-
-TEST_F(EditorReadingTest, AReadingLongAfterTheLastTurnsOnTheFastRepeat) {
-  host_virtual_push_key(106, true);
-  host_virtual_push_other();
-  in.last_time = now_us();
-  editor_next_reading(in);  // RIGHT
-  // The screen took 400 ms before the next reading.
-  host_virtual_advance(400);
-  ButtonState s = editor_next_reading(in);
-  EXPECT_TRUE(in.fast_repeat);
-  EXPECT_EQ(s.buttons, kMaskRight);
-  uint32_t last = s.time;
-  for (int n = 0; n < 3; ++n) {
-    s = editor_next_reading(in);
-    EXPECT_EQ(s.time - last, 11000u) << "more than 10 ms";
-    EXPECT_TRUE(in.fast_repeat);
-    last = s.time;
-  }
-  host_virtual_push_key(106, false);
-  s = editor_next_reading(in);
-  EXPECT_EQ(s.buttons, 0u);
-  EXPECT_FALSE(in.fast_repeat) << "a change of the mask ends the fast repeat";
-}
-
 class EditorDrawTest : public EditorScreenTest {
  protected:
   static int cell_x(int c) { return kEditorTextX + 6 * c; }

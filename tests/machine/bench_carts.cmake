@@ -1,0 +1,40 @@
+# Benchmark cartridges (tests/machine/carts_bench), one per screen mode with
+# 32 moving sprites, and the bundled game: host instructions per frame under
+# callgrind (bench_frames.sh). Run once by the suite without a bound, a few
+# frames each; with CV_BENCHMARKS, not in cross builds (valgrind runs on
+# the host only) nor under the sanitizers.
+# Measured on the development machine (x86-64, GCC 12, Release with LTO),
+# host instructions per frame; line renderer per pixel of 256 x 192:
+#   bench_gfx1   146 000 (renderer 1.56 per pixel, sprites 38 000)
+#   bench_gfx2   162 000 (1.42, sprites 61 000)
+#   bench_multicolour 149 000 (1.17, magnified sprites 59 000)
+#   bench_text   110 000 (1.60)
+#   the bundled game's title 128 000 (1.42, sprites 10 000); before the
+#   renderer's tables and the per-frame sprite lists it was 194 000 (2.78).
+set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
+set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
+file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
+set(bench_cart_targets "")
+foreach(c ${CV_BENCH_CARTS})
+  cv_assemble(cv_bench_cart_${c}
+    SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/machine/carts_bench/bench_${c}.asm
+    OUTPUT ${CV_BENCH_CART_DIR}/bench_${c}.rom
+    PAD 8192
+    INCLUDES ${PROJECT_SOURCE_DIR}/assets/carts
+    DEPENDS ${PROJECT_SOURCE_DIR}/assets/carts/header.inc ${PROJECT_SOURCE_DIR}/assets/carts/lib.inc)
+  list(APPEND bench_cart_targets cv_bench_cart_${c})
+endforeach()
+find_program(VALGRIND valgrind)
+if(CV_BENCHMARKS AND VALGRIND AND NOT CMAKE_CROSSCOMPILING AND NOT CV_SANITIZE)
+  set(bench_cmds "")
+  foreach(c ${CV_BENCH_CARTS})
+    string(APPEND bench_cmds
+      "sh ${CMAKE_CURRENT_SOURCE_DIR}/machine/bench_frames.sh $<TARGET_FILE:cv-headless> ${CV_DATA_DIR}/coleco.rom ${CV_BENCH_CART_DIR}/bench_${c}.rom 30 && ")
+  endforeach()
+  string(APPEND bench_cmds
+    "sh ${CMAKE_CURRENT_SOURCE_DIR}/machine/bench_frames.sh $<TARGET_FILE:cv-headless> ${CV_DATA_DIR}/coleco.rom ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom 100")
+  add_test(NAME machine_bench_frames COMMAND sh -c "${bench_cmds}")
+  set_tests_properties(machine_bench_frames PROPERTIES LABELS benchmark)
+  add_custom_target(cv_bench_carts ALL DEPENDS ${bench_cart_targets})
+  add_dependencies(cv_bench_carts cv-headless cv_bios cv_game)
+endif()
