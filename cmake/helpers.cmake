@@ -26,10 +26,20 @@ function(cv_assemble target)
   add_custom_target(${target} ALL DEPENDS ${A_OUTPUT})
 endfunction()
 
-# cv_add_gtest(<name> SOURCES ... LIBS ... [ENV VAR=VALUE...])
-# One test program; its GoogleTest cases are registered with CTest.
+# cv_add_gtest(<name> SOURCES ... LIBS ... [DEPENDS target...] [LABEL <label>]
+#              [COST <seconds>])
+# One test program; its GoogleTest cases are registered with CTest, with the
+# label (default: unit; see the README's Testing section) and, for a long
+# program, its cost: the seconds it takes, so that a parallel run starts it
+# early even with no timings of an earlier run.
 function(cv_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;COST" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  if(NOT T_COST)
+    set(T_COST 0)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Fixtures are included by their path under tests/.
@@ -46,8 +56,12 @@ function(cv_add_gtest name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
+  # The discovered tests' properties cannot hold a list (its second entry
+  # would be read as the name of another property), so each of the two
+  # drivers goes in a property of its own.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;${T_ENV}")
+    PROPERTIES LABELS ${T_LABEL} COST ${T_COST} ENVIRONMENT SDL_VIDEODRIVER=dummy
+      ENVIRONMENT_MODIFICATION SDL_AUDIODRIVER=set:dummy)
 endfunction()

@@ -87,6 +87,7 @@ STANDIN
 status=0
 (cd / && sh "$work/launch/cvemu/cvemu.sh" "roms/a game.rom" --x) </dev/null || status=$?
 [ $status -eq 3 ] || fail "the launcher returned $status, not the program's 3"
-printf '%s\n[roms/a game.rom]\n[--x]\n' "$work/launch/cvemu" | cmp -s - "$work/launch/cvemu/ran.txt" ||
+# A relative FILE is named from where the launcher was started (here /).
+printf '%s\n[/roms/a game.rom]\n[--x]\n' "$work/launch/cvemu" | cmp -s - "$work/launch/cvemu/ran.txt" ||
   fail "the launcher did not start the program from its directory with its arguments"
-echo "launcher: starts the program in its own directory, passes the arguments, returns the status"
+echo "launcher: starts the program in its own directory, passes the arguments (a relative FILE made absolute), returns the status"

@@ -10,7 +10,8 @@
 #   scripts/test-mips.sh HOST_BUILD [cross-build-dir] [extra cmake options...]
 # HOST_BUILD is an already built native build (scripts/test.sh makes one);
 # the default cross build directory is build-mipsel/. CV_JOBS (default: the
-# number of processors) limits the parallel compile and test jobs.
+# number of processors) limits the parallel compile and test jobs;
+# CV_SKIP_INSTALL=1 skips the install.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 1 ]; then
@@ -22,7 +23,7 @@ build=${2:-$here/build-mipsel}
 shift
 shift || true
 jobs=${CV_JOBS:-$(nproc)}
-bash "$here/scripts/install-deps.sh"
+[ "${CV_SKIP_INSTALL:-0}" = 1 ] || bash "$here/scripts/install-deps.sh"
 # Link-time optimisation is left out: it costs several times the compile
 # time and these programs are run only to check results.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,8 +1,9 @@
 // Start-up and shutdown of the program.
 //
 // A start-up failure (no display, a missing or short "coleco.rom", an
-// unloadable "default.rom", an allocation or surface that cannot be made)
-// ends the run in order: one line on standard error naming what is wrong,
+// unloadable "default.rom", an allocation or surface that cannot be made, a
+// game named on the command line that does not load) ends the run in
+// order: one line on standard error naming what is wrong,
 // what was brought up is released, and the process exits with status 1.
 // A keypad skin that cannot be loaded ends it the same way, its line on
 // standard output.
@@ -17,6 +18,7 @@
 #include <cstring>
 
 #include "app/menu_shot.h"
+#include "app/start_file.h"
 #include "audio/audio_device.h"
 #include "controls/app_state.h"
 #include "controls/buttons.h"
@@ -153,7 +155,7 @@ void install_hooks() {
   front_end.take_screenshot = take_screenshot;
 }
 
-int start_machine() {
+int start_machine(const char* start_file) {
   z80.period = line_period;
   z80.reserved42 = 0;
   z80.reserved43 = 0;
@@ -181,12 +183,13 @@ int start_machine() {
 
   install_hooks();
   machine_reset();
+  if (start_file != nullptr && !start_in_file(start_file)) return 0;
   blank_screen();
   z80_run();
   return 1;
 }
 
-int run_emulator() {
+int run_emulator(const char* start_file) {
   std::memset(&app, 0, sizeof app);
   std::snprintf(app.home_dir, sizeof app.home_dir, ".");
   host_use_sdl();
@@ -203,7 +206,7 @@ int run_emulator() {
     SDL_Quit();
     return 1;
   }
-  int started = start_machine();
+  int started = start_machine(start_file);
   free_machine();
   close_audio();
   if (!started) {

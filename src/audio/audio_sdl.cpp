@@ -1,5 +1,6 @@
 // Audio device through the display library (SDL 1.2): 44100 Hz, signed
-// 16-bit little-endian, stereo, 1024-frame buffers, audio_mix as callback.
+// 16-bit little-endian, stereo, 512-frame buffers (a short wait from the
+// frame's samples to the speaker), audio_mix as callback.
 //
 // The device is opened without asking for the granted format back, so the
 // library converts when the hardware wants another format, rate or buffer
@@ -12,6 +13,11 @@
 // pause the device and call audio_resume when they return, so audio_resume
 // (and open_audio, for the start) publishes the setting before deciding
 // whether to play.
+//
+// Pausing first lets the mixer fade the sound out (it stops taking samples
+// and fades the last one to silence), waiting a few buffers' time at most,
+// so that opening a menu does not click; resuming starts the mixer again,
+// which fades in once the game has filled its ring.
 //
 // Why the device could not be opened: SDL_OpenAudio on a subsystem that
 // found no driver fails without a reason of its own, so the reason the
@@ -28,6 +34,9 @@
 namespace {
 
 char subsystem_failure[256];  // the audio subsystem's start-up error, or empty
+bool device_open = false;
+constexpr int kFadeWaitMs = 5;
+constexpr int kFadeWaits = 12;  // a few buffers' time
 
 // The mixer's output at the volume's level (a desktop has no hardware mixer
 // for it to drive).
@@ -83,20 +92,29 @@ int open_audio(int snd_enable) {
     return 0;
   }
   audio_set_ready(1);
+  audio_start();
+  device_open = true;
   host_delay(1000);
   SDL_PauseAudio(0);
   apply_volume();
   return 1;
 }
 
-void audio_pause() { SDL_PauseAudio(1); }
+void audio_pause() {
+  audio_stop();
+  if (device_open && SDL_GetAudioStatus() == SDL_AUDIO_PLAYING)
+    for (int i = 0; i < kFadeWaits && !audio_faded_out(); ++i) host_delay(kFadeWaitMs);
+  SDL_PauseAudio(1);
+}
 
 void audio_resume(int snd_enable) {
   audio_set_enabled(snd_enable);
+  audio_start();
   if (snd_enable) SDL_PauseAudio(0);
 }
 
 void close_audio() {
   SDL_CloseAudio();
   audio_set_ready(0);
+  device_open = false;
 }

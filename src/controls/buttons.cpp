@@ -120,6 +120,8 @@ void init_input() {
   frame = FrameInput{{}, {}, {}, {}, false, true, -1};
 }
 
+void skip_start_menu() { frame.menu_request = false; }
+
 int poll_frame_input() {
   // 1. The main menu over the very first frame.
   if (frame.menu_request) {

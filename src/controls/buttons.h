@@ -85,3 +85,6 @@ void reset_input_state();
 // values: nothing held, the main menu requested for the next frame,
 // autofire time -1. The program starts that way; tests call it per case.
 void init_input();
+// The next frame goes to the game instead of the main menu (a game named
+// on the command line).
+void skip_start_menu();

@@ -8,6 +8,7 @@
 #include "controls/device.h"
 #include "machine/audio.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr SettingKey kSettingKeys[] = {
     {"cv_ntsc", &Settings::ntsc},
     {"cv_speed_limiter", &Settings::speed_limiter},
     {"cv_auto_fire_period", &Settings::auto_fire_period},
+    {"cv_sgm_enable", &Settings::sgm_enable},
 };
 
 void store_setting(void*, std::string_view key, int32_t value) {
@@ -64,10 +66,12 @@ void reset_settings() {
   s.render_mode = 0;
   s.speed_limiter = 50;
   c.skip_countdown = 0;
+  s.sgm_enable = 1;
   // vsync and skip_max_frame have no default and keep their values; the
   // screenshot number follows the pictures in scr/, not the settings.
   set_video_standard(1);
   audio_set_enabled(s.snd_enable);
+  sgm_set_present(s.sgm_enable != 0);
   if (c.applied_clock != kStandardClock) {
     set_cpu_clock(kStandardClock);
     c.applied_clock = kStandardClock;
@@ -86,6 +90,7 @@ int load_settings(const char* path) {
   if (!read_config_file(path, store_setting, nullptr)) return 0;
   set_video_standard(app.settings.ntsc);
   audio_set_enabled(app.settings.snd_enable);
+  sgm_set_present(app.settings.sgm_enable != 0);
   apply_clock(app.settings.cpu_clock);
   return 0;
 }

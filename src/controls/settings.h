@@ -20,6 +20,7 @@ struct Settings {
   int32_t render_mode;       // "cv_render_mode", 0 normal, other fit
   int32_t speed_limiter;     // "cv_speed_limiter", frames per second, 0 none
   int32_t skip_max_frame;    // "zub_skip_max_frame"
+  int32_t sgm_enable;        // "cv_sgm_enable", the Super Game Module plugged in, default 1
 };
 
 // What the run counts and remembers beside the options; never saved.

@@ -22,6 +22,8 @@
 //   0x80 write: controllers to keypad mode    0xC0 write: joystick mode
 //   0xA0 video chip (odd: control/status, even: data)
 //   0xE0 write: sound chip; read: controller (bit 1 selects which)
+//   0x50-0x5F, 0x60-0x7F: the Super Game Module when plugged in (sgm.cpp),
+//   which also maps its RAM over 0x0000-0x7FFF
 //   everything else: writes ignored, reads 0xFF.
 #include "machine/memory.h"
 
@@ -34,6 +36,7 @@
 #include "machine/machine_hooks.h"
 #include "machine/psg.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 #include "machine/vdp.h"
 #include "z80/bytes.h"
 #include "z80/z80.h"
@@ -55,7 +58,7 @@ MachineHooks machine_hooks;
 bool alloc_machine() {
   if (!machine_memory) machine_memory = static_cast<uint8_t*>(std::malloc(kMemorySize));
   if (!vdp.vram) vdp.vram = static_cast<uint8_t*>(std::malloc(kVramSize));
-  if (!machine_memory || !vdp.vram) {
+  if (!machine_memory || !vdp.vram || !sgm_alloc()) {
     free_machine();
     return false;
   }
@@ -72,6 +75,7 @@ void free_machine() {
   machine_memory = nullptr;
   std::free(vdp.vram);
   vdp.vram = nullptr;
+  sgm_free();
 }
 
 namespace {
@@ -159,6 +163,11 @@ __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
 #pragma GCC diagnostic pop
 
 void z80_write(uint16_t address, uint8_t value) {
+  if (address >= 0x8000) return;
+  if (sgm.linear[address >> 13]) {  // the module's RAM
+    machine_memory[address] = value;
+    return;
+  }
   if ((address & 0xE000) != 0x6000) return;
   uint8_t* ram = machine_memory + 0x6000 + (address & 0x3FF);
   ram[0x0000] = value;
@@ -182,11 +191,14 @@ uint8_t read_controller(int which) {
 }
 
 uint8_t z80_in(uint16_t port) {
+  uint8_t module_value;
   switch (port & 0xE0) {
     case 0xA0:
       return (port & 1) ? vdp_read_status() : vdp_read_data();
     case 0xE0:
       return read_controller((port >> 1) & 1);
+    case 0x40:
+      return sgm_in(port, &module_value) ? module_value : 0xFF;
     default:
       return 0xFF;
   }
@@ -209,6 +221,10 @@ void z80_out(uint16_t port, uint8_t value) {
     case 0xE0:
       psg_write(value);
       break;
+    case 0x40:
+    case 0x60:
+      sgm_out(port, value);
+      break;
     default:
       break;
   }
@@ -220,6 +236,7 @@ void machine_reset() {
   controllers.word[0] = 0xFFFF;
   controllers.word[1] = 0xFFFF;
   controller_mode = kControllerKeypad;
+  sgm_reset();
   psg_reset(set_channel);
   psg_sync(1);  // collect channel changes, hand them over at frame ends
   select_cartridge_page(0);

@@ -9,16 +9,22 @@
 // frame end (psg_sync(2)), so a channel written several times in one frame is
 // reported once with its last values.
 //
-// Known deviations from the hardware: volumes are linear ((15 - a) * 16)
-// instead of 2 dB steps; white and periodic noise are the same noise; the
-// frequency value 131072 / (N + 1) is this model's own unit (see audio.h for
-// how it becomes a pitch) and tones above the audible limit are silenced.
+// Every byte also goes, with its T-state in the frame, to the chip's playing
+// model (psg_play.cpp), which makes the sound; this register model's values
+// are the channel view reported to the audio output.
+//
+// Known deviations of the reported values from the hardware: volumes are
+// linear ((15 - a) * 16) instead of 2 dB steps; white and periodic noise
+// are one rate; the frequency value 131072 / (N + 1) is this model's own unit
+// (see audio_pitch.cpp) and tones above the audible limit report 0.
 // Reset leaves the noise channel silent with rate 0 recorded; a noise
 // control byte that selects rate 0 right after reset still sets the rate-0
 // value (see write_noise_control).
 #include "machine/psg.h"
 
 #include "machine/audio.h"
+#include "machine/audio_synth.h"
+#include "machine/psg_play.h"
 #include "z80/bytes.h"
 
 PsgState psg;
@@ -79,6 +85,7 @@ bool is_tone_latch(uint8_t v) {
 }  // namespace
 
 void psg_write(uint8_t v) {
+  psg_play_write(synth_now(), v);
   switch (v & 0xF0) {
     case 0x80:
     case 0xA0:

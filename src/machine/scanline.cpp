@@ -7,6 +7,7 @@
 // vertical-blanking slice runs.
 #include "machine/scanline.h"
 
+#include "machine/audio.h"
 #include "machine/machine_hooks.h"
 #include "machine/psg.h"
 #include "machine/vdp.h"
@@ -42,6 +43,7 @@ uint16_t z80_slice_end() {
 
 uint16_t frame_end_rest() {
   psg_sync(2);
+  audio_frame_end();
   if (machine_hooks.frame_present) machine_hooks.frame_present();
   // The sprite flags were set by the lines that found them and stay until
   // the status is read.

@@ -38,6 +38,7 @@
 #include <cstring>
 
 #include "machine/memory.h"
+#include "machine/sgm.h"
 #include "z80/bytes.h"
 
 namespace {
@@ -45,6 +46,9 @@ namespace {
 // The sections the machine has (one line per kind).
 const StateSectionKind* const kLiveKinds[] = {
     &kCartridgePageSection,
+    &kPsgPlaySection,
+    &kAySection,
+    &kSgmMemorySection,
 };
 static_assert(sizeof kLiveKinds / sizeof kLiveKinds[0] <= 64, "one bit per kind when reading");
 

@@ -10,6 +10,7 @@
 #include "controls/settings.h"
 #include "draw/draw.h"
 #include "draw/images.h"
+#include "machine/sgm.h"
 #include "menus/browser/file_browser.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
@@ -19,7 +20,7 @@ int settings_selection = kSettingsFirstEntry;
 
 namespace {
 
-// The eight settings this menu edits, copied in when it opens (and after a
+// The nine settings this menu edits, copied in when it opens (and after a
 // load or reset) and out when the edits are applied.
 struct SettingsEdit {
   int32_t snd_enable;
@@ -30,6 +31,7 @@ struct SettingsEdit {
   int32_t ntsc;
   int32_t vsync;
   int32_t cpu_clock;
+  int32_t sgm_enable;
 };
 
 SettingsEdit settings_edit{};
@@ -47,6 +49,7 @@ constexpr EditedField kEditedFields[] = {
     {&SettingsEdit::ntsc, &Settings::ntsc},
     {&SettingsEdit::vsync, &Settings::vsync},
     {&SettingsEdit::cpu_clock, &Settings::cpu_clock},
+    {&SettingsEdit::sgm_enable, &Settings::sgm_enable},
 };
 
 struct SettingsContext {
@@ -89,6 +92,7 @@ void apply_edits(Ctx& c) {
   c.counters.skip_countdown = 0;
   set_video_standard(c.active.ntsc);
   apply_clock(c.active.cpu_clock);
+  sgm_set_present(c.active.sgm_enable != 0);
 }
 
 void leave_to_main_menu() {
@@ -261,6 +265,10 @@ constexpr MenuEntry<Ctx> kSettingsEntries[kSettingsEntryCount] = {
     {"Save settings", 115, MenuColour::grey, 0, nullptr, as_step<save_entry>, save_entry},
     {"Reset settings", 125, MenuColour::grey, 0, nullptr, as_step<reset_entry>, reset_entry},
     {"Back to Menu", 145, MenuColour::grey, 0, nullptr, as_step<back_entry>, back_entry},
+    // Added after the others so that they keep their places; the module is
+    // plugged in or out at the next reset (a game load).
+    {"Super Game Module  :", 165, MenuColour::grey, 4, yes_no_value<&SettingsEdit::sgm_enable>,
+     toggle_step<&SettingsEdit::sgm_enable>, step_down<toggle_step<&SettingsEdit::sgm_enable>>},
 };
 static_assert(kSettingsEntries[kSettingsFirstEntry].action == load_entry,
               "the first opening highlights Load settings");

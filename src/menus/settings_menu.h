@@ -11,7 +11,7 @@
 // the first opening highlights "Load settings".
 extern int settings_selection;
 
-constexpr int kSettingsEntryCount = 12;
+constexpr int kSettingsEntryCount = 13;
 constexpr int kSettingsFirstEntry = 8;  // "Load settings"
 
 // Runs the settings menu until the user leaves; returns 1.

@@ -1,5 +1,7 @@
 # The start-up tests run the real program with the bundled keypad skin.
 add_dependencies(app_startup_exit_test cvemu cv_pictures)
+add_dependencies(app_command_line_test cvemu cv_pictures)
+add_dependencies(app_start_file_test cv_pictures)
 add_dependencies(app_startup_game_files_test cv_pictures)
 add_dependencies(app_menu_shot_test cvemu cv_pictures)
 
@@ -19,14 +21,14 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
   add_test(NAME app_e2e_xvfb
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
       $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
-  set_tests_properties(app_e2e_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  set_tests_properties(app_e2e_xvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS e2e COST 15)
   if(TARGET sound_tone_rom)
     add_dependencies(x11_probe sound_tone_rom)
     add_test(NAME app_e2e_xvfb_sound
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
         $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
     set_tests_properties(app_e2e_xvfb_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
-      ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/tone.rom;CV_E2E_NEED_SOUND=1")
+      LABELS e2e COST 15 ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/tone.rom;CV_E2E_NEED_SOUND=1")
   endif()
 endif()
 
@@ -35,6 +37,7 @@ find_program(PYTHON3 python3)
 if(PYTHON3)
   add_test(NAME app_layers_one_way
     COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/tools/check_layers.py ${PROJECT_BINARY_DIR})
+  set_tests_properties(app_layers_one_way PROPERTIES LABELS unit)
 endif()
 
 # Journeys: what a user does, in the real program under Xvfb (journeys.py).
@@ -43,6 +46,8 @@ if(X11_FOUND AND XVFB AND XDOTOOL AND PYTHON3_FOR_JOURNEYS)
   add_test(NAME app_journeys
     COMMAND ${PYTHON3_FOR_JOURNEYS} ${CMAKE_CURRENT_SOURCE_DIR}/app/journeys.py
       $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> $<TARGET_FILE:cv-headless> ${CV_DATA_DIR})
+  # It waits for what the window shows rather than for fixed times, so it
+  # runs beside the other tests; the longest of them, it starts first.
   set_tests_properties(app_journeys PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS journeys
-    RUN_SERIAL TRUE)
+    COST 100)
 endif()

@@ -18,6 +18,8 @@
 #include "controls/host.h"
 #include "machine/audio.h"
 #include "machine/audio_capture.h"
+#include "machine/ay_chip.h"
+#include "machine/psg_play.h"
 
 namespace {
 
@@ -27,7 +29,9 @@ class AudioDevice : public ::testing::Test {
     host_use_virtual();
     host_virtual_reset(0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ay_reset();
     reset_audio_channels();
+    audio_ring_clear();
     app.settings.snd_enable = 1;
   }
   void TearDown() override {
@@ -44,6 +48,22 @@ class AudioDevice : public ::testing::Test {
     return s;
   }
 };
+
+// Frames of a tone on channel 0 (period 0xFE, loudest) into the ring; their
+// samples, mono.
+std::vector<int16_t> play_frames(int frames) {
+  psg_play_write(0, 0x8E);
+  psg_play_write(0, 0x0F);
+  psg_play_write(0, 0x90);
+  std::vector<int16_t> all;
+  for (int i = 0; i < frames; ++i) {
+    audio_frame_end();
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    all.insert(all.end(), s, s + n);
+  }
+  return all;
+}
 
 bool all_zero(const std::vector<uint8_t>& s) {
   for (uint8_t b : s)
@@ -139,6 +159,9 @@ TEST_F(AudioDevice, ResumePlaysOnlyWithSoundEnabled) {
   app.settings.snd_enable = 1;
   audio_resume(app.settings.snd_enable);
   EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING);
+  SDL_LockAudio();
+  play_frames(3);
+  SDL_UnlockAudio();
   EXPECT_FALSE(all_zero(mix_locked(256)));
 }
 
@@ -150,55 +173,43 @@ TEST_F(AudioDevice, OpenPublishesTheSetting) {
 }
 
 // SDL's disk driver appends every buffer the callback fills to a file, with
-// silence around them; the callback's bytes are found in it unchanged.
-TEST_F(AudioDevice, DeviceGetsExactlyTheMixedBytes) {
+// silence around them; the frames' newest samples (the ring's target fill)
+// are found in it, faded in over their first samples, followed by a fade of
+// the last one to silence when the ring runs dry.
+TEST_F(AudioDevice, DeviceGetsTheFramesSamples) {
   const std::string path = std::string(CV_BINARY_DIR) + "/audio_device_capture.raw";
   std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "2", 1);
-  while (get_volume() < 100) volume_up();  // full volume: the mixer's bytes unscaled
-  set_channel(0, 514, 240);
-  set_channel(1, 1031, 100);
-  set_channel(3, 10000, 60);
-  // No callback has run yet: the phases are where the next one starts.
-  uint32_t phase[4];
-  for (int c = 0; c < 4; ++c) phase[c] = audio_phase(c);
+  while (get_volume() < 100) volume_up();            // full volume: the mixer's bytes unscaled
+  const std::vector<int16_t> made = play_frames(6);  // before the device reads any
 
   ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
   struct stat st {};
-  while (!(stat(path.c_str(), &st) == 0 && st.st_size >= 16 * 4 * kAudioFrames))
+  while (!(stat(path.c_str(), &st) == 0 && st.st_size >= 4 * (16 * kAudioFrames + 8820)))
     std::this_thread::yield();
   close_audio();
-  const std::vector<uint8_t> file = read_whole_file(path);
+  const StereoCapture c = decode_stereo(read_whole_file(path));
   std::remove(path.c_str());
+  ASSERT_EQ(c.left, c.right);
 
-  // The first eight callbacks' worth by the mixing rule, from those phases.
-  std::vector<uint8_t> expected;
-  uint32_t p[4] = {phase[0], phase[1], phase[2], phase[3]};
-  for (int i = 0; i < 8 * kAudioFrames; ++i) {
-    int32_t sum = 0;
-    for (int c = 0; c < 3; ++c) {
-      const int w = (p[c] >> kToneIndexShift) < 32 ? 32767 : -32767;
-      sum += (w * audio_level(c)) >> 10;
-    }
-    sum += (audio_noise_entry(static_cast<int>(p[3] >> kNoiseIndexShift)) * audio_level(3)) >> 10;
-    for (int c = 0; c < 4; ++c) p[c] += static_cast<uint32_t>(audio_step(c));
-    const uint16_t v = static_cast<uint16_t>(static_cast<int16_t>(sum));
-    for (int side = 0; side < 2; ++side) {
-      expected.push_back(static_cast<uint8_t>(v & 0xFF));
-      expected.push_back(static_cast<uint8_t>(v >> 8));
-    }
+  std::vector<int16_t> expected;
+  const size_t from = made.size() - kRingTarget;
+  for (size_t i = 0; i < kRingTarget; ++i) {
+    const int gain = i + 1 < kFadeSamples ? static_cast<int>(i + 1) : kFadeSamples;
+    expected.push_back(static_cast<int16_t>(made[from + i] * gain / kFadeSamples));
   }
-  // Find the first callback's bytes and check the following seven follow on.
-  size_t at = std::string::npos;
-  for (size_t i = 0; i + expected.size() <= file.size(); i += 2) {
-    if (std::equal(expected.begin(), expected.begin() + 64, file.begin() + i)) {
-      at = i;
-      break;
-    }
-  }
-  ASSERT_NE(at, std::string::npos) << "mixed data not found in " << file.size() << " bytes";
-  for (size_t i = 0; i < at; ++i) ASSERT_EQ(file[i], 0) << "silence before the data, byte " << i;
-  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + at));
+  for (int g = kFadeSamples - 1; g >= 0; --g)
+    expected.push_back(static_cast<int16_t>(made.back() * g / kFadeSamples));
+  size_t at = 0;
+  while (at + expected.size() < c.left.size() &&
+         !std::equal(expected.begin(), expected.begin() + 400, c.left.begin() + at))
+    ++at;
+  ASSERT_LT(at + expected.size(), c.left.size()) << "samples not found";
+  for (size_t i = 0; i < at; ++i) ASSERT_EQ(c.left[i], 0) << "silence before, sample " << i;
+  for (size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(c.left[at + i], expected[i]) << "sample " << i;
+  for (size_t i = at + expected.size(); i < c.left.size(); ++i)
+    ASSERT_EQ(c.left[i], 0) << "silence after the fade, sample " << i;
 }

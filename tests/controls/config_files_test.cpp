@@ -11,6 +11,7 @@
 #include "controls/keymap.h"
 #include "controls/settings.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   write_file(path("set/default.set"),
              "ZUB_CPU_CLOCK=400\nzub_reverse_analog=1\nzub_skip_max_frame=3\ncv_view_fps=1\n"
              "cv_snd_enable=0\ncv_render_mode=5\ncv_vsync=1\ncv_ntsc=0\ncv_speed_limiter=-2\n"
-             "cv_auto_fire_period=25\nunknown=9\nscreenshot_index=4\n");
+             "cv_auto_fire_period=25\ncv_sgm_enable=0\nunknown=9\nscreenshot_index=4\n");
   load_game_settings();
   const Settings& s = app.settings;
   EXPECT_EQ(s.cpu_clock, 400);
@@ -110,6 +111,8 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   EXPECT_EQ(s.ntsc, 0);
   EXPECT_EQ(s.speed_limiter, -2);
   EXPECT_EQ(s.auto_fire_period, 25);
+  EXPECT_EQ(s.sgm_enable, 0);
+  EXPECT_FALSE(sgm.present) << "the machine has heard the setting";
   EXPECT_EQ(app.counters.screenshot_index, 0);
   app.game_name[0] = 0;
   std::snprintf(app.game_name, sizeof app.game_name, "Frogger");
@@ -117,7 +120,9 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   EXPECT_EQ(read_file(path("set/Frogger.set")),
             "zub_cpu_clock=400\nzub_reverse_analog=1\nzub_skip_max_frame=3\ncv_view_fps=1\n"
             "cv_snd_enable=0\ncv_render_mode=5\ncv_vsync=1\ncv_ntsc=0\ncv_speed_limiter=-2\n"
-            "cv_auto_fire_period=25\n");
+            "cv_auto_fire_period=25\ncv_sgm_enable=0\n");
+  app.settings.sgm_enable = 1;
+  sgm_set_present(true);
 }
 
 TEST_F(ConfigFilesTest, MissingSettingsFileChangesNothing) {

@@ -7,5 +7,5 @@ foreach(t ${CV_FUZZ_TARGETS})
   add_test(NAME fuzz_replay_${t}
     COMMAND fuzz_replay_${t} ${CMAKE_CURRENT_LIST_DIR}/corpus/${t})
   set_tests_properties(fuzz_replay_${t} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" LABELS unit)
 endforeach()

@@ -1,9 +1,16 @@
-// Cost of the mixer: one 1024-frame device callback, and long streams where
-// the per-callback set-up vanishes (the cost per sample frame).
+// Cost of the sound: a frame's samples made by both chips (the frame end's
+// audio generation, with the writes a music driver makes during a frame),
+// and the audio callback copying them out of the ring.
 //   machine_audio_bench                 Google Benchmark run
-//   machine_audio_bench --calls N       N callbacks of 1024 frames and exit,
-//                                       for counting instructions:
-//   valgrind --tool=callgrind --toggle-collect='audio_mix*' machine_audio_bench --calls 1000
+//   machine_audio_bench --frames N [--console-only]
+//                                       N frames of both chips (or the
+//                                       console's alone) and their callbacks,
+//                                       and exit, for counting instructions
+//                                       per sample:
+//   valgrind --tool=callgrind --toggle-collect='audio_frame_end*'
+//     --toggle-collect='psg_play_write*' --toggle-collect='ay_write*'
+//     machine_audio_bench --frames 600
+// (one command line), and --toggle-collect='audio_mix*' for the callback.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,46 +18,97 @@
 #include <vector>
 
 #include "machine/audio.h"
+#include "machine/ay_chip.h"
 #include "machine/psg.h"
+#include "machine/psg_play.h"
 
 namespace {
 
-// All four channels sounding, as in a busy game.
-void set_up_channels() {
+// All seven channels and both noise generators sounding, as in a busy
+// module game: console tones at 440, 880 and 1.8 kHz and white noise at
+// rate 1; AY tones at 262, 523 and 1 kHz, noise on C, the envelope on B.
+// With console_only the AY stays silent (a game without the module).
+bool console_only = false;
+
+void set_up_chips() {
+  ay_reset();
   psg_reset(set_channel);
   psg_sync(1);
-  audio_set_ready(1);
-  audio_set_enabled(1);
-  set_channel(0, 514, 240);
-  set_channel(1, 1031, 176);
-  set_channel(2, 3000, 96);
-  set_channel(3, 10000, 128);
+  const uint8_t sn[] = {0x8E, 0x0F, 0x90, 0xAF, 0x07, 0xB2, 0xC1, 0x04, 0xD4, 0xE5, 0xF6};
+  for (uint8_t b : sn) psg_play_write(0, b);
+  const uint8_t ay_regs[][2] = {{0, 0xAB}, {1, 0x01},  {2, 0xD6},  {3, 0x00}, {4, 0x70},
+                                {5, 0x00}, {6, 0x08},  {7, 0x18},  {8, 15},   {9, 0x10},
+                                {10, 12},  {11, 0x00}, {12, 0x04}, {13, 14}};
+  if (console_only) return;
+  for (const auto& r : ay_regs) {
+    ay_select(0, r[0]);
+    ay_write(0, r[1]);
+  }
 }
 
-void BM_Mix(benchmark::State& state) {
-  set_up_channels();
-  const int frames = static_cast<int>(state.range(0));
-  std::vector<uint8_t> stream(4 * frames);
+// A frame of a music driver: a volume and a pitch change on each chip at
+// a few points of the frame, then the frame end.
+void one_frame(int n) {
+  psg_play_write(1000, static_cast<uint8_t>(0x90 | (n & 3)));
+  psg_play_write(1200, static_cast<uint8_t>(0x80 | (n & 0x0F)));
+  psg_play_write(1200, 0x0F);
+  if (!console_only) {
+    ay_select(1400, 8);
+    ay_write(1400, static_cast<uint8_t>(12 + (n & 3)));
+    ay_select(1600, 0);
+    ay_write(1600, static_cast<uint8_t>(0xA0 + (n & 0x0F)));
+  }
+  audio_frame_end();
+}
+
+void BM_FrameSamples(benchmark::State& state) {
+  set_up_chips();
+  int n = 0;
   for (auto _ : state) {
+    one_frame(n++);
+    audio_ring_clear();
+  }
+  state.SetItemsProcessed(state.iterations() * 735);
+}
+BENCHMARK(BM_FrameSamples);
+
+void BM_Callback(benchmark::State& state) {
+  set_up_chips();
+  audio_set_ready(1);
+  audio_set_enabled(1);
+  audio_start();
+  std::vector<uint8_t> stream(4 * kAudioFrames);
+  int n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (audio_ring_fill() < kRingTarget + kAudioFrames) one_frame(n++);
+    state.ResumeTiming();
     audio_mix(nullptr, stream.data(), static_cast<int>(stream.size()));
     benchmark::DoNotOptimize(stream.data());
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * frames);
+  state.SetItemsProcessed(state.iterations() * kAudioFrames);
+  audio_set_ready(0);
 }
-BENCHMARK(BM_Mix)->Arg(kAudioFrames)->Arg(65536);
+BENCHMARK(BM_Callback);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--calls") == 0) {
-    set_up_channels();
+  if (argc >= 3 && std::strcmp(argv[1], "--frames") == 0) {
+    console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
+    set_up_chips();
+    audio_set_ready(1);
+    audio_set_enabled(1);
+    audio_start();
     std::vector<uint8_t> stream(4 * kAudioFrames);
-    const int calls = std::atoi(argv[2]);
+    const int frames = std::atoi(argv[2]);
     unsigned check = 0;
-    for (int i = 0; i < calls; ++i) {
-      audio_mix(nullptr, stream.data(), static_cast<int>(stream.size()));
-      check += stream[4 * (i % kAudioFrames)];
+    for (int i = 0; i < frames; ++i) {
+      one_frame(i);
+      while (audio_ring_fill() >= kRingTarget) {
+        audio_mix(nullptr, stream.data(), static_cast<int>(stream.size()));
+        check += stream[4 * (i % kAudioFrames)];
+      }
     }
     return check == 0xFFFFFFFFu;  // keeps the output live
   }

@@ -1,17 +1,18 @@
 // Integration: our tone cartridge (carts_sound/tone.asm) run by the
 // processor and the machine from our own boot ROM, its sound taken
-//  - by calling the mixer at every frame end for one frame's worth of
-//    samples, and
+//  - from the samples each frame end makes, and
 //  - through the display library's audio device, with SDL's file-writing
 //    driver, the mixer running on SDL's audio thread while the machine runs.
 // Both must show tone A (channel 0, period 0x0FE: 3579545 / (32 * 254) =
-// 440.4 Hz, volume 240: samples +7679/-7680) and then tone B (channel 1,
-// period 0x07F: 880.8 Hz, volume 176: +5631/-5632),
+// 440.4 Hz, loudest: a swing of 2 x 7679) and then tone B (channel 1,
+// period 0x07F: 880.8 Hz, attenuation 4: a swing of 2 x 3057),
 // each for about 40 frames, then silence.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -60,6 +61,7 @@ class SoundCart : public ::testing::Test {
     machine_stop = false;
     frames_done = 0;
     set_video_timing(1);
+    audio_ring_clear();  // nothing left from an earlier test
   }
   void TearDown() override {
     per_frame = nullptr;
@@ -72,59 +74,62 @@ class SoundCart : public ::testing::Test {
     z80_run();
     ASSERT_EQ(frames_done, kFrames);
   }
+  static void use_cartridge(const char* name) {
+    ASSERT_EQ(load_cartridge_file((std::string(SOUND_CART_DIR "/") + name).c_str()), 1);
+  }
 };
 
-// slack: how far each tone's length may stray from 40 frames, in percent.
-void check_tones(const std::vector<int16_t>& mono, double tolerance_hz, int slack, size_t gap) {
-  const ToneRun a = find_tone(mono, 7679, -7680);
-  const ToneRun b = find_tone(mono, 5631, -5632);
-  const long forty_frames = samples_due(40);
-  std::printf("tone A: %zu samples from %zu, %.2f Hz; tone B: %zu samples from %zu, %.2f Hz\n",
-              a.length, a.start, a.hz(kAudioRate), b.length, b.start, b.hz(kAudioRate));
-  EXPECT_TRUE(a.saw_high && a.saw_low);
-  EXPECT_GT(a.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
-  EXPECT_LT(a.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
-  EXPECT_NEAR(a.hz(kAudioRate), 3579545.0 / (32 * 254), tolerance_hz);
-  EXPECT_TRUE(b.saw_high && b.saw_low);
-  EXPECT_GT(b.length, static_cast<size_t>(forty_frames * (100 - slack) / 100));
-  EXPECT_LT(b.length, static_cast<size_t>(forty_frames * (100 + slack) / 100));
-  EXPECT_NEAR(b.hz(kAudioRate), 3579545.0 / (32 * 127), tolerance_hz);
-  EXPECT_LT(a.start, b.start) << "tone A comes first";
-  // Tone B follows tone A within `gap` samples (a change seen half-applied
-  // by one callback) and silence follows tone B.
-  EXPECT_LE(b.start, a.start + a.length + gap);
-  const size_t after_b = b.start + b.length;
-  ASSERT_LT(after_b + gap, mono.size());
-  for (size_t i = after_b + gap; i < mono.size(); ++i) ASSERT_EQ(mono[i], 0) << i;
+// Windows of one frame's samples: tone A, then tone B, each 40 frames
+// within `slack`, a window each between them where one changes to the
+// other, then silence to the end.
+void check_tones(const std::vector<int16_t>& mono, int slack) {
+  const size_t window = 735;
+  const std::vector<Stretch> st = stretches(
+      mono, window, {3579545.0 / (32 * 254), 3579545.0 / (32 * 127)}, 2 * 3057 - 400, kAudioRate);
+  std::string seen;
+  for (const Stretch& x : st) {
+    seen += x.kind == 0 ? "A" : x.kind == 1 ? "B" : x.kind == -1 ? "-" : "?";
+    seen += std::to_string(x.windows) + " ";
+  }
+  std::printf("windows of 735 samples: %s\n", seen.c_str());
+  size_t i = 0;
+  while (i < st.size() && st[i].kind < 0) ++i;
+  ASSERT_LT(i + 2, st.size()) << seen;
+  EXPECT_EQ(st[i].kind, 0) << seen;
+  EXPECT_NEAR(static_cast<double>(st[i].windows), 40, slack) << seen;
+  size_t j = i + 1;
+  if (j < st.size() && st[j].kind == -2 && st[j].windows == 1) ++j;
+  ASSERT_LT(j, st.size()) << seen;
+  EXPECT_EQ(st[j].kind, 1) << seen;
+  EXPECT_NEAR(static_cast<double>(st[j].windows), 40, slack) << seen;
+  size_t k = j + 1;
+  if (k < st.size() && st[k].kind == -2 && st[k].windows == 1) ++k;
+  ASSERT_LT(k, st.size()) << seen;
+  EXPECT_EQ(st[k].kind, -1) << seen;
+  EXPECT_EQ(k + 1, st.size()) << "silence to the end: " << seen;
 }
 
 }  // namespace
 
-TEST_F(SoundCart, MixerAtFrameEnds) {
-  static std::vector<uint8_t> stream;
-  stream.clear();
-  audio_set_ready(1);
-  audio_set_enabled(1);
+TEST_F(SoundCart, SamplesOfEachFrameEnd) {
+  static std::vector<int16_t> mono;
+  mono.clear();
   per_frame = [] {
-    // The frame end has just handed the chip's changes over.
-    const long n = samples_due(frames_done) - samples_due(frames_done - 1);
-    const size_t at = stream.size();
-    stream.resize(at + 4 * n);
-    audio_mix(nullptr, stream.data() + at, static_cast<int>(4 * n));
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    mono.insert(mono.end(), s, s + n);
   };
   run_cartridge();
-  audio_set_ready(0);
-
-  const StereoCapture c = decode_stereo(stream);
-  ASSERT_EQ(c.left, c.right);
-  check_tones(c.left, 1.5, 2, 0);
+  EXPECT_EQ(mono.size(), static_cast<size_t>(kFrames * 735));
+  check_tones(mono, 1);
 }
 
 // The real device path: open_audio with SDL's disk driver, which calls the
 // mixer on its own thread and appends each buffer to a file. The machine is
-// paced to the samples written so far, as real pacing would hold it to the
-// sound; the file is searched for the tones, since the driver writes
-// silence around the callback's data.
+// paced to the device, as the frame pacing holds it to the sound card's
+// rate in the program: a frame waits while the ring holds more than its
+// target fill and a buffer. The file is searched for the tones, since the
+// driver writes silence around the callback's data.
 TEST_F(SoundCart, ThroughTheAudioDevice) {
   const std::string path = std::string(CV_BINARY_DIR) + "/sound_cart_capture.raw";
   std::remove(path.c_str());
@@ -137,34 +142,126 @@ TEST_F(SoundCart, ThroughTheAudioDevice) {
   app.settings.snd_enable = 1;
 
   ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
-  static std::string file;
-  static long base_bytes;
-  file = path;
   struct stat st {};
-  base_bytes = stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+  const long base_bytes = stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
   per_frame = [] {
-    const long want = base_bytes + 4 * samples_due(frames_done);
-    struct stat s {};
-    for (;;) {
-      if (stat(file.c_str(), &s) == 0 && s.st_size >= want) break;
-      std::this_thread::yield();
-    }
+    while (audio_ring_fill() > kRingTarget + kAudioFrames) std::this_thread::yield();
   };
   run_cartridge();
   // Let the last frames reach the file, then close (which flushes it).
   per_frame = nullptr;
   {
-    const long want = base_bytes + 4 * (samples_due(kFrames) + 4 * kAudioFrames);
+    const long want = base_bytes + 4 * (samples_due(kFrames) + kRingSize + 4 * kAudioFrames);
     struct stat s {};
     while (!(stat(path.c_str(), &s) == 0 && s.st_size >= want)) std::this_thread::yield();
   }
   close_audio();
 
+  std::printf("underruns %u, steering %d ppm\n", audio_underruns(), audio_steer_ppm());
   const StereoCapture c = decode_stereo(read_whole_file(path));
   std::remove(path.c_str());
   ASSERT_EQ(c.left, c.right);
-  // The machine waits for the driver, never the other way round, so a tone
-  // lasts a whole number of buffers and stretches when the machine's thread
-  // is held up.
-  check_tones(c.left, 2.5, 40, 2 * kAudioFrames);
+  // The machine waits for the driver, never the other way round; the ring
+  // and its steering keep the tones' lengths.
+  check_tones(c.left, 3);
+}
+
+// carts_sound/pulses.asm: the frame interrupt switches a tone on and off at
+// every frame. Each pulse lasts one frame (735 samples), every one is there,
+// and they start two frames apart, to the sample.
+// `tolerance`: how far a pulse's length may stray from 735; `step`: how
+// far two consecutive pulses may differ; `skip`: pulses cut off at the start.
+void check_pulses(const std::vector<int16_t>& mono, size_t tolerance, long step, size_t skip,
+                  size_t* count) {
+  std::vector<Pulse> p = find_pulses(mono, 7679, 200);
+  p.erase(p.begin(), p.begin() + static_cast<long>(std::min(skip, p.size())));
+  if (skip > 0 && !p.empty()) p.pop_back();  // and the last, faded out where the run ended
+  *count = p.size();
+  ASSERT_GE(p.size(), 2u);
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_NEAR(static_cast<double>(p[i].length), 735, static_cast<double>(tolerance)) << i;
+    if (i > 0) {
+      EXPECT_NEAR(static_cast<double>(p[i].start - p[i - 1].start), 1470,
+                  static_cast<double>(2 * tolerance))
+          << "pulse " << i << " lost or moved";
+      EXPECT_LE(std::abs(static_cast<long>(p[i].length) - static_cast<long>(p[i - 1].length)), step)
+          << "pulses " << i - 1 << " and " << i;
+    }
+  }
+  std::printf("%zu pulses, first %zu samples long\n", p.size(), p[0].length);
+}
+
+TEST_F(SoundCart, OneFramePulsesInTheFrameSamples) {
+  use_cartridge("pulses.rom");
+  static std::vector<int16_t> mono;
+  mono.clear();
+  per_frame = [] {
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    mono.insert(mono.end(), s, s + n);
+  };
+  run_cartridge();
+  size_t count = 0;
+  check_pulses(mono, 1, 1, 0, &count);
+  EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 2)) << "none lost";
+}
+
+TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
+  use_cartridge("pulses.rom");
+  const std::string path = std::string(CV_BINARY_DIR) + "/sound_pulses_capture.raw";
+  std::remove(path.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
+  host_use_virtual();
+  host_virtual_reset(0);
+  app.settings.snd_enable = 1;
+  while (get_volume() < 100) volume_up();  // full volume: the mixer's samples unscaled
+  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
+  const uint32_t underruns_before = audio_underruns();
+  per_frame = [] {
+    while (audio_ring_fill() > kRingTarget + kAudioFrames) std::this_thread::yield();
+  };
+  run_cartridge();
+  per_frame = nullptr;
+  while (audio_ring_fill() > 0) std::this_thread::yield();
+  SDL_Delay(50);
+  close_audio();
+  const StereoCapture c = decode_stereo(read_whole_file(path));
+  std::remove(path.c_str());
+  ASSERT_EQ(c.left, c.right);
+  // The first pulse may be cut where the output started. The pacing here
+  // holds the ring above its target, so the steering stays at its limit
+  // (-0.5 %, 731.3 samples a frame): pulses of 731 or 732 samples.
+  size_t count = 0;
+  check_pulses(c.left, 5, 2, 1, &count);
+  EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 4)) << "none lost";
+  EXPECT_LE(audio_underruns() - underruns_before, 1u) << "only where the run ended";
+}
+
+// carts_sound/noise.asm: periodic noise at rate 0 (a pulse every 16 of
+// 3579545 / 512 register clocks a second), white noise, periodic noise
+// clocked by tone channel 2 at period 100, each 30 frames, then silence.
+TEST_F(SoundCart, PeriodicAndWhiteNoise) {
+  use_cartridge("noise.rom");
+  static std::vector<int16_t> mono;
+  mono.clear();
+  per_frame = [] {
+    const int16_t* s;
+    const int n = audio_frame_samples(&s);
+    mono.insert(mono.end(), s, s + n);
+  };
+  run_cartridge();
+  const size_t f = 735;
+  const Window periodic = measure(mono, 5 * f, 20 * f, kAudioRate);
+  EXPECT_NEAR(periodic.hz / (3579545.0 / 512 / 16), 1.0, 0.01);
+  const Window by_tone = measure(mono, 65 * f, 20 * f, kAudioRate);
+  EXPECT_NEAR(by_tone.hz / (3579545.0 / (32 * 100) / 16), 1.0, 0.01);
+  // White noise: loud and no steady pitch (pitch windows disagree).
+  const Window w1 = measure(mono, 35 * f, f, kAudioRate), w2 = measure(mono, 45 * f, f, kAudioRate);
+  EXPECT_GT(w1.swing, 10000);
+  EXPECT_NE(w1.hz, w2.hz);
+  std::printf("periodic %.1f Hz, by tone 2 %.1f Hz, white windows %.0f / %.0f Hz\n", periodic.hz,
+              by_tone.hz, w1.hz, w2.hz);
+  EXPECT_LT(measure(mono, 95 * f, 4 * f, kAudioRate).swing, 64) << "silence at the end";
 }

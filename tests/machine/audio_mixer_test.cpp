@@ -1,244 +1,289 @@
-// Oscillators, noise table and the mixer, called directly as the audio
-// thread would call it.
-#include <gtest/gtest.h>
-
+// The sound as the chips play it: the console chip's attenuators and noise
+// register, the AY-3-8910's tones, mixer, envelope and register read-back,
+// and the frame's samples (band limiting, timing of a write, levels).
+// The channel view the register model reports is checked at the end.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <vector>
+#include <string>
 
-#include "machine/audio.h"
+#include "machine/sound_fixture.h"
 
 namespace {
 
-int16_t sample_at(const std::vector<uint8_t>& s, int frame, int side) {
-  const int i = 4 * frame + 2 * side;
-  return static_cast<int16_t>(s[i] | s[i + 1] << 8);
+double chip_tone_hz(int period) { return 3579545.0 / (32.0 * period); }
+double to_db(double ratio) { return 10 * std::log10(ratio); }
+
+double rms(const std::vector<int16_t>& s) {
+  double mean = 0, e = 0;
+  for (int16_t v : s) mean += v;
+  mean /= static_cast<double>(s.size());
+  for (int16_t v : s) e += (v - mean) * (v - mean);
+  return std::sqrt(e / static_cast<double>(s.size()));
 }
 
-std::vector<uint8_t> mix(int frames) {
-  std::vector<uint8_t> s(4 * frames, 0xAA);
-  audio_mix(nullptr, s.data(), static_cast<int>(s.size()));
-  return s;
+// Everything except the tone's harmonics below half the sample rate,
+// relative to the energy of an ideal square's fundamental of that level.
+double alias_db(const std::vector<int16_t>& s, double hz, int level) {
+  std::vector<double> harmonics;
+  for (int k = 1; k * hz < kAudioRate / 2.0; k += 2) harmonics.push_back(k * hz);
+  const double fundamental = 4 / std::acos(-1.0) * level;
+  return to_db(residual_energy(s, harmonics) / (fundamental * fundamental / 2));
 }
-
-// The mixing rule written out the plain way, to check the mixer against.
-struct Reference {
-  uint32_t phase[4];
-  int32_t step[4];
-  int32_t level[4];
-  int16_t next() {
-    int32_t sum = 0;
-    for (int c = 0; c < 3; ++c) {
-      const int16_t w = (phase[c] >> kToneIndexShift) < 32 ? 32767 : -32767;
-      sum += (w * static_cast<int16_t>(level[c])) >> 10;
-    }
-    sum += (audio_noise_entry(phase[3] >> kNoiseIndexShift) * static_cast<int16_t>(level[3])) >> 10;
-    for (int c = 0; c < 4; ++c) phase[c] += static_cast<uint32_t>(step[c]);
-    return static_cast<int16_t>(sum);
-  }
-};
-
-Reference reference_now() {
-  Reference r{};
-  for (int c = 0; c < 4; ++c) {
-    r.phase[c] = audio_phase(c);
-    r.step[c] = audio_step(c);
-    r.level[c] = audio_level(c);
-  }
-  return r;
-}
-
-class Mixer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_audio_channels();
-    audio_set_ready(1);
-    audio_set_enabled(1);
-  }
-  void TearDown() override { audio_set_ready(0); }
-};
 
 }  // namespace
 
-// Pitch heard for a step: a tone step is 2^-32 of a square period, a noise
-// step 2^-17 of one register shift, per sample frame.
-double tone_hz(int32_t step) { return kAudioRate * static_cast<double>(step) / 4294967296.0; }
-double noise_shifts_per_second(int32_t step) {
-  return kAudioRate * static_cast<double>(step) / 131072.0;
-}
-double chip_tone_hz(int period) { return 3579545.0 / (32.0 * period); }
+using ConsoleChip = SoundTest;
+using AyChipTest = SoundTest;
+using FrameSamples = SoundTest;
 
-TEST_F(Mixer, EveryTonePeriodSoundsAtTheChipsPitch) {
-  // Every period the model lets sound (8..1023), through the value it reports.
+TEST_F(ConsoleChip, AttenuationIsTwoDecibelsAStepAndFifteenIsOff) {
+  for (int a = 0; a < 14; ++a)
+    EXPECT_NEAR(20 * std::log10(static_cast<double>(kPsgLevel[a + 1]) / kPsgLevel[a]), -2.0, 0.02)
+        << a;
+  EXPECT_EQ(kPsgLevel[15], 0);
+  EXPECT_EQ(4 * kPsgLevel[0], 30716) << "four loudest channels stay within 16 bits";
+}
+
+TEST_F(ConsoleChip, NoiseRegisterSequences) {
+  // Periodic: one pulse every 16 shifts; the seed's bit reaches the output
+  // stage on the 15th.
+  uint16_t r = kPsgNoiseSeed;
+  std::string bits;
+  for (int i = 0; i < 48; ++i) {
+    r = psg_noise_shift(r, 0);
+    bits += static_cast<char>('0' + (r >> 15));
+  }
+  EXPECT_EQ(bits, "000000000000001000000000000000100000000000000010");
+  // White: a maximal sequence of 32767 states.
+  r = kPsgNoiseSeed;
+  int period = 0;
+  do {
+    r = psg_noise_shift(r, 1);
+    ++period;
+  } while (r != kPsgNoiseSeed && period < 70000);
+  EXPECT_EQ(period, 32767);
+}
+
+TEST_F(ConsoleChip, NoiseControlWriteRestartsTheRegister) {
+  sn(0, {0xE4, 0xF0});  // white, rate 0, loudest
+  frames(3);
+  EXPECT_NE(psg_play.lfsr, kPsgNoiseSeed);
+  sn(1000, {0xE4});
+  EXPECT_EQ(psg_play.lfsr, kPsgNoiseSeed);
+  EXPECT_EQ(psg_play.noise_ctrl, 4);
+}
+
+// Periodic noise is a pulse every 16 register clocks: its pitch follows
+// each rate, and rate 3 follows tone channel 2.
+TEST_F(ConsoleChip, PeriodicNoisePitchAtEveryRate) {
+  struct Case {
+    int control;
+    double clocks_per_shift;
+  };
+  const Case cases[] = {{0xE0, 512}, {0xE1, 1024}, {0xE2, 2048}, {0xE3, 32 * 100}};
+  for (const Case& c : cases) {
+    SetUp();
+    sn(0, {0xC4, 0x06, 0xDF});  // tone 2: period 100, silent
+    sn(0, {c.control, 0xF0});
+    const std::vector<int16_t> s = frames(60);
+    const double want = output_hz(c.clocks_per_shift * 16 / 2);
+    EXPECT_NEAR(crossing_hz(s) / want, 1.0, 0.005) << std::hex << c.control;
+  }
+}
+
+TEST_F(ConsoleChip, NoiseClockedByShortToneTwoPeriodsStillSounds) {
+  for (int control : {0xE3, 0xE7}) {
+    for (int period = 1; period <= 6; ++period) {
+      SetUp();
+      sn(0, {0xC0 | period, 0x00, 0xDF, control, 0xF0});
+      const std::vector<int16_t> s = frames(10);
+      EXPECT_GT(rms(std::vector<int16_t>(s.begin() + 100, s.end())), 1000)
+          << "control " << control << " period " << period;
+    }
+  }
+}
+
+TEST_F(ConsoleChip, TonePeriodZeroStaysSilentAndToneHasTheChipsPitch) {
+  sn(0, {0x80, 0x00, 0x90});
+  std::vector<int16_t> s = frames(5);
+  EXPECT_EQ(rms(std::vector<int16_t>(s.begin() + 100, s.end())), 0.0);
+  SetUp();
+  sn(0, {0x8E, 0x0F, 0x90});  // period 0xFE: 440.4 Hz
+  s = frames(60);
+  EXPECT_NEAR(crossing_hz(s) / chip_tone_hz(254), 1.0, 0.005);
+  std::printf("period 254: %.2f Hz (chip %.2f Hz)\n", crossing_hz(s), chip_tone_hz(254));
+}
+
+// A high tone's harmonics lie above half the sample rate; what folds back
+// into the output band stays 40 dB below the tone. (Periods 5 and 6, just
+// above half the sample rate, fold to 20-22 kHz, inside the filter's edge.)
+TEST_F(FrameSamples, HighTonesDoNotAlias) {
+  for (int period : {8, 3, 12}) {
+    SetUp();
+    sn(0, {0x80 | period, 0x00, 0x90});
+    std::vector<int16_t> s = frames(70);
+    s.erase(s.begin(), s.begin() + 735 * 10);
+    const double db = alias_db(s, output_hz(16.0 * period), kPsgLevel[0]);
+    std::printf("period %d (%.0f Hz): aliases %.1f dB\n", period, chip_tone_hz(period), db);
+    EXPECT_LT(db, -40.0) << period;
+  }
+}
+
+TEST_F(FrameSamples, AWriteInTheFrameStartsAtItsSample) {
+  for (int32_t t : {0, 1000, 29833, 59000}) {
+    SetUp();
+    frames(2);
+    sn(t, {0x90});  // channel 0 stopped (period 0): a step to -7679
+    const std::vector<int16_t> s = frames(2);
+    const double at = t * 735.0 / 59666.0 + kSynthTaps / 2 - 1;
+    int first = -1;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] < -7679 / 2) {
+        first = static_cast<int>(i);
+        break;
+      }
+    EXPECT_NEAR(first, at, 1.0) << "write at T-state " << t;
+    EXPECT_EQ(s.back(), -7679);
+  }
+}
+
+TEST_F(FrameSamples, FramesHaveTheirNominalLength) {
+  EXPECT_EQ(frames(1).size(), 735u);
+  set_video_timing(0);
+  frames(1);  // the frame that was timed before the change
+  EXPECT_EQ(frames(1).size(), 882u);
+  set_video_timing(1);
+}
+
+TEST_F(AyChipTest, RegistersReadBackThroughTheirMasks) {
+  for (int r = 0; r < kAyRegisters; ++r) ay_set(0, r, 0xFF);
+  for (int r = 0; r < kAyRegisters; ++r) {
+    ay_select(0, static_cast<uint8_t>(r));
+    EXPECT_EQ(ay_read(), kAyRegisterMask[r]) << r;
+  }
+  const uint8_t datasheet[kAyRegisters] = {0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF,
+                                           0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
+  for (int r = 0; r < kAyRegisters; ++r) EXPECT_EQ(kAyRegisterMask[r], datasheet[r]) << r;
+  ay_set(0, 6, 0x0A);
+  ay_select(0, 6);
+  EXPECT_EQ(ay_read(), 0x0A);
+}
+
+TEST_F(AyChipTest, TonePitchIsClockOverSixteenTimesThePeriod) {
+  for (int tp : {1000, 254, 100, 60, 4095}) {
+    SetUp();
+    ay_set(0, 7, 0x3E);  // tone A only
+    ay_set(0, 0, tp & 0xFF);
+    ay_set(0, 1, tp >> 8);
+    ay_set(0, 8, 15);
+    const std::vector<int16_t> s = frames(60);
+    const double want = 1789772.5 / (16.0 * tp);
+    EXPECT_NEAR(crossing_hz(s) / want, 1.0, 0.005) << tp;
+    if (tp == 254) std::printf("AY TP 254: %.2f Hz (chip %.2f Hz)\n", crossing_hz(s), want);
+  }
+}
+
+TEST_F(AyChipTest, LevelsFollowTheMeasuredCurveAndMatchTheConsoleChip) {
+  const double measured[16] = {0,    231,   695,   1158,  2084,  2779,  4168,  6716,
+                               8105, 13200, 18294, 24315, 32189, 40757, 52799, 65535};
+  for (int v = 0; v < 16; ++v)
+    EXPECT_NEAR(kAyLevel[v], measured[v] * kPsgLevel[0] / 65535, 1.0) << v;
+  // The loudest AY tone and the loudest console tone, same pitch: same level.
+  ay_set(0, 7, 0x3E);
+  ay_set(0, 0, 127);  // 1789772.5 / (16 * 127) = 3579545 / (32 * 127)
+  ay_set(0, 8, 15);
+  std::vector<int16_t> s = frames(20);
+  double ay_amp = 0, sn_amp = 0;
+  const double hz = output_hz(16.0 * 127);
+  residual_energy(s, {hz}, &ay_amp);
+  SetUp();
+  sn(0, {0x8F, 0x07, 0x90});
+  s = frames(20);
+  residual_energy(s, {hz}, &sn_amp);
+  EXPECT_NEAR(ay_amp / sn_amp, 1.0, 0.01);
+}
+
+TEST_F(AyChipTest, MixerIsActiveLowAndAChannelWithNeitherHoldsItsLevel) {
+  ay_set(0, 7, 0x3F);  // nothing enabled: channel A holds its level high
+  ay_set(0, 8, 15);
+  std::vector<int16_t> s = frames(3);
+  EXPECT_EQ(s.back(), kAyLevel[15]);
+  EXPECT_EQ(rms(std::vector<int16_t>(s.begin() + 735, s.end())), 0.0);
+  ay_set(0, 7, 0x37);  // noise on A
+  ay_set(0, 6, 5);
+  s = frames(3);
+  EXPECT_GT(rms(s), 2000) << "noise sounds";
+  EXPECT_NE(crossing_hz(s), 0);
+}
+
+// The level sequence of each shape, 16 steps a segment: U rises 0-15, D
+// falls 15-0, H holds 15, L holds 0.
+TEST_F(AyChipTest, EnvelopeShapes) {
+  const char* const shapes[16] = {"DLLL", "DLLL", "DLLL", "DLLL", "ULLL", "ULLL", "ULLL", "ULLL",
+                                  "DDDD", "DLLL", "DUDU", "DHHH", "UUUU", "UHHH", "UDUD", "ULLL"};
+  for (int shape = 0; shape < 16; ++shape) {
+    SetUp();
+    ay_set(0, 11, 1);  // one step every 32 T-states
+    ay_set(0, 12, 0);
+    ay_set(0, 8, 0x10);
+    ay_set(0, 13, shape);
+    std::string got, want;
+    for (int step = 0; step < 64; ++step) {
+      ay_run(32 * step + 16);
+      const int level = ay_envelope_level();
+      got += static_cast<char>(level < 10 ? '0' + level : 'a' + level - 10);
+      const char seg = shapes[shape][step / 16];
+      const int w = seg == 'U' ? step % 16 : seg == 'D' ? 15 - step % 16 : seg == 'H' ? 15 : 0;
+      want += static_cast<char>(w < 10 ? '0' + w : 'a' + w - 10);
+    }
+    EXPECT_EQ(got, want) << "shape " << shape;
+  }
+}
+
+TEST_F(AyChipTest, EnvelopeRampLastsTwoHundredFiftySixTimesThePeriod) {
+  ay_set(0, 7, 0x3F);
+  ay_set(0, 8, 0x10);
+  ay_set(0, 11, 0x20);  // EP 0x120: a ramp of 256 * 288 chip clocks
+  ay_set(0, 12, 0x01);
+  ay_set(0, 13, 12);  // repeating saw up
+  const std::vector<int16_t> s = frames(120);
+  EXPECT_NEAR(crossing_hz(s) / (1789772.5 / (256.0 * 0x120)), 1.0, 0.005);
+}
+
+// The channel view: the register model's values become steps at the chip's
+// pitch (the pitch mend).
+TEST(ChannelView, EveryTonePeriodSoundsAtTheChipsPitch) {
+  reset_audio_channels();
   double worst = 0;
   for (int n = 8; n <= 1023; ++n) {
     const int value = 131072 / (n + 1);
     set_channel(1, value, 240);
-    const double err = tone_hz(audio_step(1)) / chip_tone_hz(n) - 1.0;
+    const double hz = kAudioRate * static_cast<double>(audio_step(1)) / 4294967296.0;
+    const double err = hz / chip_tone_hz(n) - 1.0;
     worst = std::max(worst, std::fabs(err));
     ASSERT_LT(std::fabs(err), 0.005) << "period " << n << " value " << value;
   }
-  std::printf("worst pitch error over all periods: %.3f %%\n", 100 * worst);
-  set_channel(0, 514, 240);  // period 0xFE: 440.4 Hz on the chip
-  EXPECT_NEAR(tone_hz(audio_step(0)), 440.39, 0.05);
-  EXPECT_EQ(audio_level(0), 240);
+  std::printf("worst pitch error of the channel view: %.3f %%\n", 100 * worst);
   set_channel(2, -3, 0);
   EXPECT_EQ(audio_step(2), 0) << "no period gives a negative value: silent";
-  set_channel(2, 1 << 30, 0);  // a value no period gives: held at the highest pitch
-  EXPECT_NEAR(tone_hz(audio_step(2)), chip_tone_hz(8), 1.0);
   set_channel(4, 1000, 100);  // no such channel: nothing changes
   set_channel(-1, 1000, 100);
-  EXPECT_NEAR(tone_hz(audio_step(0)), 440.39, 0.05);
+  EXPECT_EQ(audio_level(1), 240);
 }
 
-TEST_F(Mixer, NoiseShiftsAtTheChipsRates) {
+TEST(ChannelView, NoiseShiftsAtTheChipsRates) {
   struct Case {
     int value;
     double shifts;
   };
   const Case cases[] = {
-      {20000, 3579545.0 / 512},   // rate 0
-      {10000, 3579545.0 / 1024},  // rate 1
-      {5000, 3579545.0 / 2048},   // rate 2
-      {514, chip_tone_hz(254)},   // rate 3: once per tone-2 period
-      {128, chip_tone_hz(1020)},  // the lowest tone-2 values
+      {20000, 3579545.0 / 512}, {10000, 3579545.0 / 1024}, {5000, 3579545.0 / 2048},
+      {514, chip_tone_hz(254)}, {128, chip_tone_hz(1020)},
   };
   for (const Case& c : cases) {
     set_channel(3, c.value, 240);
-    EXPECT_NEAR(noise_shifts_per_second(audio_step(3)) / c.shifts, 1.0, 0.005) << c.value;
-  }
-}
-
-TEST_F(Mixer, ToneOfPeriod0xFESoundsAt440Hz) {
-  set_channel(0, 514, 240);
-  const std::vector<uint8_t> s = mix(kAudioRate);
-  int edges = 0;
-  for (int i = 1; i < kAudioRate; ++i)
-    if ((sample_at(s, i, 0) > 0) != (sample_at(s, i - 1, 0) > 0)) ++edges;
-  // 3579545 / (32 * 254) = 440.39 Hz: two sign changes per period.
-  EXPECT_NEAR(edges, 2 * 440.39, 2.0);
-  for (int i = 0; i < kAudioRate; ++i) {
-    const int16_t v = sample_at(s, i, 0);
-    ASSERT_TRUE(v == 7679 || v == -7680) << i << ": " << v;
-    ASSERT_EQ(v, sample_at(s, i, 1)) << "mono on both sides";
-  }
-}
-
-TEST_F(Mixer, MatchesTheMixingRule) {
-  struct Setting {
-    int freq[4];
-    int volume[4];
-  };
-  const Setting settings[] = {
-      {{514, 128, 14563, 20000}, {240, 240, 240, 240}},
-      {{300, 0, 9000, 5000}, {16, 112, 224, 96}},
-      {{-7, 77777, 3, 0}, {240, 33, 1, 240}},
-      {{1000, 1000, 1000, 1000}, {0x12345, -5, 240, 70000}},  // levels use their low 16 bits
-  };
-  for (const Setting& st : settings) {
-    for (int c = 0; c < 4; ++c) set_channel(c, st.freq[c], st.volume[c]);
-    Reference ref = reference_now();
-    for (int len : {4096, 4 * 333, 4 * 1}) {
-      const std::vector<uint8_t> s = mix(len / 4);
-      for (int i = 0; i < len / 4; ++i) {
-        const int16_t want = ref.next();
-        ASSERT_EQ(sample_at(s, i, 0), want) << "frame " << i;
-        ASSERT_EQ(sample_at(s, i, 1), want) << "frame " << i;
-      }
-      for (int c = 0; c < 4; ++c) ASSERT_EQ(audio_phase(c), ref.phase[c]) << c;
-    }
-  }
-}
-
-TEST_F(Mixer, FullLevelsStayWithinRange) {
-  for (int c = 0; c < 4; ++c) set_channel(c, 0, 240);  // steps 0: constant samples
-  const std::vector<uint8_t> s = mix(8);
-  const int16_t v = sample_at(s, 0, 0);
-  EXPECT_GE(v, -30720);
-  EXPECT_LE(v, 30716);
-  for (int i = 1; i < 8; ++i) EXPECT_EQ(sample_at(s, i, 0), v);
-}
-
-TEST_F(Mixer, ZeroLevelsGiveSilence) {
-  for (int c = 0; c < 4; ++c) set_channel(c, 1000 + 3000 * c, 0);
-  const std::vector<uint8_t> s = mix(kAudioFrames);
-  for (uint8_t b : s) ASSERT_EQ(b, 0);
-}
-
-TEST_F(Mixer, DisabledGivesZerosWhateverTheOscillators) {
-  for (int c = 0; c < 4; ++c) set_channel(c, 1000 + 3000 * c, 240);
-  audio_set_enabled(0);
-  const uint32_t phase0 = audio_phase(0);
-  for (int len : {4096, 6, 2}) {
-    std::vector<uint8_t> s(len, 0xAA);
-    audio_mix(nullptr, s.data(), len);
-    for (uint8_t b : s) ASSERT_EQ(b, 0) << len;
-  }
-  EXPECT_EQ(audio_phase(0), phase0) << "the oscillators stand still";
-}
-
-TEST_F(Mixer, NotReadyLeavesStreamAlone) {
-  set_channel(0, 514, 240);
-  audio_set_ready(0);
-  const std::vector<uint8_t> s = mix(16);
-  for (uint8_t b : s) ASSERT_EQ(b, 0xAA);
-}
-
-TEST_F(Mixer, ShortStreamWritesWholeFramesOnly) {
-  set_channel(0, 0, 240);  // constant non-zero sample
-  std::vector<uint8_t> s(6, 0xAA);
-  audio_mix(nullptr, s.data(), 2);
-  for (uint8_t b : s) EXPECT_EQ(b, 0xAA) << "less than one frame: nothing";
-  audio_mix(nullptr, s.data(), 6);
-  EXPECT_NE(sample_at(s, 0, 0), static_cast<int16_t>(0xAAAA));
-  EXPECT_EQ(s[4], 0xAA);
-  EXPECT_EQ(s[5], 0xAA);
-}
-
-TEST_F(Mixer, PhasesAdvanceAndSurviveReset) {
-  set_channel(0, 514, 240);
-  set_channel(3, 10000, 240);
-  const uint32_t p0 = audio_phase(0), p3 = audio_phase(3);
-  mix(1000);
-  const uint32_t s0 = static_cast<uint32_t>(audio_step(0)),
-                 s3 = static_cast<uint32_t>(audio_step(3));
-  EXPECT_EQ(audio_phase(0), p0 + 1000u * s0);
-  EXPECT_EQ(audio_phase(3), p3 + 1000u * s3);
-  reset_audio_channels();
-  EXPECT_EQ(audio_phase(0), p0 + 1000u * s0);
-  for (int c = 0; c < 4; ++c) {
-    EXPECT_EQ(audio_step(c), 0);
-    EXPECT_EQ(audio_level(c), 0);
-  }
-}
-
-TEST_F(Mixer, ConsecutiveResetsContinueTheNoiseSequence) {
-  std::vector<int16_t> first(kNoiseTableSize), second(kNoiseTableSize);
-  reset_audio_channels();
-  const uint32_t shift_after_first = audio_noise_shift();
-  for (int i = 0; i < kNoiseTableSize; ++i) first[i] = audio_noise_entry(i);
-  reset_audio_channels();
-  for (int i = 0; i < kNoiseTableSize; ++i) second[i] = audio_noise_entry(i);
-  EXPECT_NE(first, second);
-  EXPECT_NE(audio_noise_shift(), shift_after_first);
-  int plus = 0;
-  for (int16_t v : second) {
-    ASSERT_TRUE(v == 32767 || v == -32767);
-    plus += v > 0;
-  }
-  EXPECT_GT(plus, kNoiseTableSize / 4);
-  EXPECT_LT(plus, 3 * kNoiseTableSize / 4);
-}
-
-TEST_F(Mixer, NoiseChannelReadsTheTable) {
-  set_channel(3, 20000, 240);  // about 0.16 table entries per frame
-  uint32_t phase = audio_phase(3);
-  const uint32_t step = static_cast<uint32_t>(audio_step(3));
-  const std::vector<uint8_t> s = mix(512);
-  for (int i = 0; i < 512; ++i, phase += step) {
-    const int e = audio_noise_entry(static_cast<int>(phase >> kNoiseIndexShift));
-    ASSERT_EQ(sample_at(s, i, 0), (e * 240) >> 10) << i;
+    const double shifts = kAudioRate * static_cast<double>(audio_step(3)) / 131072.0;
+    EXPECT_NEAR(shifts / c.shifts, 1.0, 0.005) << c.value;
   }
 }

@@ -34,7 +34,7 @@ if(CV_BENCHMARKS AND VALGRIND AND NOT CMAKE_CROSSCOMPILING AND NOT CV_SANITIZE)
   string(APPEND bench_cmds
     "sh ${CMAKE_CURRENT_SOURCE_DIR}/machine/bench_frames.sh $<TARGET_FILE:cv-headless> ${CV_DATA_DIR}/coleco.rom ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom 100")
   add_test(NAME machine_bench_frames COMMAND sh -c "${bench_cmds}")
-  set_tests_properties(machine_bench_frames PROPERTIES LABELS benchmark)
+  set_tests_properties(machine_bench_frames PROPERTIES LABELS bench COST 20)
   add_custom_target(cv_bench_carts ALL DEPENDS ${bench_cart_targets})
   add_dependencies(cv_bench_carts cv-headless cv_bios cv_game)
 endif()

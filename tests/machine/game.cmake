@@ -6,7 +6,8 @@
 cv_add_gtest(machine_game_frames
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/game_frames.cpp
   LIBS cv_headless_png cv_machine
-  DEPENDS cv-headless cv_bios cv_game)
+  DEPENDS cv-headless cv_bios cv_game
+  LABEL e2e)
 target_compile_definitions(machine_game_frames PRIVATE
   CV_HEADLESS_EXE="${cv_headless_command}"
   CV_GAME_ROM="${CMAKE_BINARY_DIR}/assets/game/glintfall.rom"

@@ -24,7 +24,8 @@ endforeach()
 cv_add_gtest(machine_golden
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/golden_frames.cpp
   LIBS cv_headless_png cv_machine
-  DEPENDS ${golden_deps})
+  DEPENDS ${golden_deps}
+  LABEL e2e)
 target_compile_definitions(machine_golden PRIVATE
   CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts"
@@ -43,7 +44,8 @@ target_compile_definitions(machine_bios PRIVATE
 cv_add_gtest(machine_headless_cli
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/headless_cli.cpp
   LIBS cv_machine
-  DEPENDS cv-headless cv_bios cv_cart_demo cv_cart_controller cv_cart_banknmi)
+  DEPENDS cv-headless cv_bios cv_cart_demo cv_cart_controller cv_cart_banknmi
+  LABEL e2e)
 target_compile_definitions(machine_headless_cli PRIVATE
   CV_HEADLESS_EXE="${cv_headless_command}"
   CV_CART_DIR="${CMAKE_BINARY_DIR}/assets/carts")

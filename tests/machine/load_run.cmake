@@ -7,4 +7,5 @@
 if(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME machine_load_run_short
     COMMAND bash ${PROJECT_SOURCE_DIR}/tools/load_run.sh 20000 $<TARGET_FILE:cv-headless> ${CV_DATA_DIR})
+  set_tests_properties(machine_load_run_short PROPERTIES LABELS e2e COST 10)
 endif()

@@ -146,12 +146,23 @@ TEST_F(StateFileTest, PlainFileLoadsLikeCompressed) {
   EXPECT_EQ(from_plain, s);
 }
 
+// The plain file is the raw stream and then the trailer; a plain cartridge
+// adds only the sound chips' and the module's sections.
 TEST_F(StateFileTest, PlainSaveIsTheRawStream) {
   fill_machine();
   const Stream s = capture();
   const std::string path = dir.file("raw.sta");
   ASSERT_EQ(save_state_file(path.c_str(), 0), 0);
-  EXPECT_EQ(read_file(path), s);
+  const Stream file = read_file(path);
+  ASSERT_GT(file.size(), s.size());
+  EXPECT_EQ(Stream(file.begin(), file.begin() + kStateSize), s);
+  std::string tags;
+  size_t at = kStateSize + kStateTrailerHeaderSize;
+  while (at + kStateSectionHeaderSize <= file.size()) {
+    tags += std::string(file.begin() + at, file.begin() + at + 4) + " ";
+    at += kStateSectionHeaderSize + (file[at + 8] | file[at + 9] << 8 | file[at + 10] << 16);
+  }
+  EXPECT_EQ(tags, "SNPL AY38 SGMR ");
   EXPECT_TRUE(read_file(path + ".tmp").empty());
 }
 

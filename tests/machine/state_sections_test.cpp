@@ -274,7 +274,9 @@ TEST_F(PageSectionTest, BareStreamBringsBackItsPlainCartridge) {
   for (int i = 0; i < 0x8000; ++i) machine_memory[0x8000 + i] = static_cast<uint8_t>(i * 3);
   const std::string path = dir.file("plain.sta");
   ASSERT_EQ(save_state_file(path.c_str(), 0), 0);
-  EXPECT_EQ(read_file(path).size(), size_t{kStateSize}) << "a plain cartridge: the bare stream";
+  const Bytes file = read_file(path);
+  const std::string trailer(file.begin() + kStateSize, file.end());
+  EXPECT_EQ(trailer.find("BANK"), std::string::npos) << "a plain cartridge: no page section";
 
   set_banked_cartridge(image(0), kPages);
   ASSERT_EQ(load_state_file(path.c_str(), 0), 0);

@@ -17,7 +17,7 @@ namespace {
 
 const std::vector<std::string> kMessages = {"File loaded !", "Can't load file !", "File saved !",
                                             "Can't save file !", "Reset Settings !"};
-const std::vector<int> kRows = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145};
+const std::vector<int> kRows = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145, 165};
 constexpr int kLabelX = 50, kValueX = 190, kMessageX = 210, kMessageY = 110;
 constexpr int kNtscLine = 233, kPalLine = 280;
 
@@ -140,6 +140,8 @@ TEST_F(SettingsMenuTest, SteppedValuesStayInTheirRanges) {
       {0, &Settings::snd_enable, 1, kKeyLeft, 0},
       {4, &Settings::render_mode, 0, kKeyX, 1},
       {1, &Settings::view_fps, 1, kKeyRight, 0},
+      {12, &Settings::sgm_enable, 1, kKeyLeft, 0},
+      {12, &Settings::sgm_enable, 0, kKeyB, 1},
   };
   for (const Case& c : cases) {
     app.settings.*c.field = c.from;
@@ -256,10 +258,10 @@ TEST_F(SettingsMenuTest, SaveAppliesTheEditsAndWritesTheGamesFile) {
 TEST_F(SettingsMenuTest, BackToMenuAppliesAndLeaves) {
   settings_selection = 2;
   press(kKeyRight);  // limit 51
-  press(kKeyUp, 3);  // 1, 0, then "Back to Menu"
+  press(kKeyUp, 4);  // 1, 0, the module's entry, then "Back to Menu"
   tap(kKeyB);
   run();
-  EXPECT_EQ(highlights_seen(), (std::vector<int>{2, 1, 0, 11}));
+  EXPECT_EQ(highlights_seen(), (std::vector<int>{2, 1, 0, 12, 11}));
   EXPECT_EQ(app.settings.speed_limiter, 51);
 }
 
@@ -272,7 +274,7 @@ TEST_F(SettingsMenuTest, TriggerStartAndYDoNothingAndTheHighlightWraps) {
   press(kKeyDown);
   tap(kKeyA);
   run();
-  EXPECT_EQ(highlights_seen(), (std::vector<int>{0, 11, 0}));
+  EXPECT_EQ(highlights_seen(), (std::vector<int>{0, 12, 0}));
   EXPECT_TRUE(messages_seen().empty());
   EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0);
 }

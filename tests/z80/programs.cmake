@@ -19,4 +19,5 @@ if(CV_BENCHMARKS)
   add_dependencies(z80_bench z80_program_workload)
   # Built, not timed: a one-round smoke run keeps it working.
   add_test(NAME z80_bench_smoke COMMAND z80_bench --smoke)
+  set_tests_properties(z80_bench_smoke PROPERTIES LABELS bench)
 endif()

@@ -1,0 +1,124 @@
+// Frame sound synthesis: band-limited steps for the chips' output changes.
+//
+// Each chip reports a change of its output as a step at its T-state in the
+// frame (synth_step, inline in the header). A step of height h at sample
+// position k + f (f the fraction) adds h times the band-limited impulse for
+// f to the entries k .. k + 15; the running sum of the entries is the step
+// as a band-limited signal sampled at the output rate. The impulse is a sinc
+// cut at half the sample rate under a Kaiser window (beta 4.5) 16 samples
+// wide, so a chip tone's harmonics above the output band mostly do not fold
+// back into it: what folds back from tones of periods 8 and 3 (14 and 37 kHz)
+// stays 43 dB below the tone; tones just above half the sample rate
+// (periods 5 and 6) fall inside the filter's edge and fold to 20-22 kHz. (Averaging each sample's
+// interval, a two-tap box, leaves its aliases only 15-27 dB down for high notes.) The heights of a
+// frame add up exactly, so the integrated level never drifts.
+#include "machine/audio_synth.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "machine/scanline.h"
+#include "z80/z80.h"
+
+AudioSynth synth;
+int16_t synth_kernel[kSynthPhases][kSynthTaps];
+
+namespace {
+
+constexpr uint32_t kPositionOne = 1u << kSynthFraction;
+constexpr uint32_t kFractionMask = kPositionOne - 1;
+constexpr int64_t kPpmOne = 1000000;
+constexpr double kKaiserBeta = 4.5;
+constexpr int kCentreTap = kSynthTaps / 2 - 1;
+
+bool kernel_ready = false;
+
+double bessel_i0(double x) {
+  double sum = 1, term = 1;
+  for (int k = 1; k < 30; ++k) {
+    term *= (x / (2 * k)) * (x / (2 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+void build_kernel() {
+  const double half = kSynthTaps / 2.0;
+  const double pi = std::acos(-1.0);
+  for (int p = 0; p < kSynthPhases; ++p) {
+    const double f = (p + 0.5) / kSynthPhases;
+    double v[kSynthTaps], sum = 0;
+    for (int j = 0; j < kSynthTaps; ++j) {
+      const double x = j - kCentreTap - f;  // samples from the impulse's centre
+      const double sinc = x == 0 ? 1.0 : std::sin(pi * x) / (pi * x);
+      const double r = x / half;
+      const double w = r * r < 1 ? bessel_i0(kKaiserBeta * std::sqrt(1 - r * r)) : 0;
+      v[j] = sinc * w;
+      sum += v[j];
+    }
+    int total = 0, biggest = 0;
+    for (int j = 0; j < kSynthTaps; ++j) {
+      synth_kernel[p][j] = static_cast<int16_t>(std::lround(v[j] / sum * (1 << kSynthUnitBits)));
+      total += synth_kernel[p][j];
+      if (v[j] > v[biggest]) biggest = j;
+    }
+    synth_kernel[p][biggest] =
+        static_cast<int16_t>(synth_kernel[p][biggest] + (1 << kSynthUnitBits) - total);
+  }
+  kernel_ready = true;
+}
+
+uint32_t frame_length = 735u << kSynthFraction;  // sample positions per frame
+
+int16_t clamp16(int32_t v) {
+  return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
+}
+
+}  // namespace
+
+void synth_set_timing(int32_t frame_period, int32_t samples_per_frame, int32_t ratio_ppm) {
+  const int64_t length =
+      (static_cast<int64_t>(samples_per_frame) << kSynthFraction) * (kPpmOne + ratio_ppm) / kPpmOne;
+  frame_length = static_cast<uint32_t>(length);
+  synth.scale = static_cast<uint32_t>((length + frame_period / 2) / frame_period);
+  synth.frame_period = frame_period;
+}
+
+void synth_clear() {
+  if (!kernel_ready) build_kernel();
+  std::memset(synth.step, 0, sizeof synth.step);
+  synth.base = 0;
+  synth.level = 0;
+}
+
+int synth_end_frame(int16_t* out) {
+  const uint32_t end = synth.base + frame_length;
+  int n = static_cast<int>(end >> kSynthFraction);
+  if (n > kMaxFrameSamples) n = kMaxFrameSamples;
+  int32_t level = synth.level;
+  int32_t* step = synth.step;
+  for (int i = 0; i < n; ++i) {
+    level += step[i];
+    int32_t v = level >> kSynthUnitBits;
+    // Only seven loud channels together go beyond 16 bits: rare, so a
+    // branch the host predicts, not work for every sample.
+    if (__builtin_expect(static_cast<uint32_t>(v + 32768) > 65535u, 0)) v = clamp16(v);
+    out[i] = static_cast<int16_t>(v);
+  }
+  synth.level = level;
+  // Entries past the frame's last sample belong to the next frame.
+  std::memmove(step, step + n, sizeof(int32_t) * kSynthTaps);
+  std::memset(step + kSynthTaps, 0, sizeof(int32_t) * static_cast<size_t>(n));
+  synth.base = end & kFractionMask;
+  return n;
+}
+
+int32_t synth_now() {
+  // The frame starts with the vertical-blanking slice (line counter 192),
+  // then come the 192 line slices.
+  const int32_t blank = frame_period - kVisibleLines * line_period;
+  int32_t t = z80.period - z80.budget;
+  if (line_counter < kVisibleLines) t += blank + line_counter * line_period;
+  if (t < 0) return 0;
+  return t < synth.frame_period ? t : synth.frame_period - 1;
+}
