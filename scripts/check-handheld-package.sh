@@ -35,7 +35,7 @@ required=(cvemu/cvemu cvemu/cvemu.sh cvemu/INSTALL.txt cvemu/coleco.rom cvemu/de
   cvemu/help.txt cvemu/splash.png cvemu/background.png cvemu/help.png cvemu/thumb.png
   cvemu/roms/glintfall.rom cvemu/set/default.set cvemu/graphics/default/keys.png
   cvemu/graphics/default/nums.png)
-for d in roms save set kbd joy cht txt scr graphics graphics/default; do
+for d in roms save set kbd joy cht txt scr replay graphics graphics/default; do
   required+=("cvemu/$d")
 done
 for n in "${required[@]}"; do

@@ -4,7 +4,8 @@
 //   cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]
 //               [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]
 //               [--save-state FILE] [--load-state FILE]
-//               [--frame-hashes FILE] [--memory]
+//               [--frame-hashes FILE] [--memory] [--rewind SECONDS] [--record FILE]
+//   cv-headless --bios PATH --cart PATH --replay FILE [...]
 //
 // Prints "hash: <hex>" (64-bit FNV-1a of the last frame's 272 x 208 palette
 // indices) and "fps: <emulated frames per second>" on standard output, and
@@ -28,6 +29,8 @@
 #include "machine/machine_hooks.h"
 #include "machine/memory.h"
 #include "machine/render.h"
+#include "machine/replay.h"
+#include "machine/rewind.h"
 #include "machine/scanline.h"
 #include "machine/state_file.h"
 #include "machine/vdp.h"
@@ -39,7 +42,9 @@ constexpr const char* kUsage =
     "usage: cv-headless --bios PATH --cart PATH --frames N [--pal] [--input FILE]\n"
     "                   [--png OUT.png] [--dump-vram OUT] [--dump-ram OUT]\n"
     "                   [--save-state FILE] [--load-state FILE]\n"
-    "                   [--frame-hashes FILE] [--memory]\n"
+    "                   [--frame-hashes FILE] [--memory] [--rewind SECONDS]\n"
+    "                   [--record FILE]\n"
+    "       cv-headless --bios PATH --cart PATH --replay FILE [...]\n"
     "\n"
     "Runs the console with no display and no sound for N frames.\n"
     "  --bios PATH       8 KB BIOS image\n"
@@ -69,6 +74,17 @@ constexpr const char* kUsage =
     "  --memory          prints \"memory: peak <KB> KB after frame <N>, peak <KB> KB\n"
     "                    at the end\" (N is a tenth of the run, at least 1): the\n"
     "                    process's peak resident memory, flat in a long run\n"
+    "  --rewind SECONDS  keeps a rewind ring of SECONDS (10-120) as the program\n"
+    "                    does, taking its states at the frame ends; with --memory\n"
+    "                    also prints \"rewind: <N> states, <KB> KB\"\n"
+    "  --record FILE     records the run from the end of its first frame on as a\n"
+    "                    replay (.cvr): frames 1 to N - 1 with their controller\n"
+    "                    words, playable with --replay\n"
+    "  --replay FILE     plays a recorded replay (.cvr) from its start state with\n"
+    "                    its controller words instead of --frames and --input,\n"
+    "                    printing \"replay frame <N>: <hash>\" for each frame hash it\n"
+    "                    recorded; a frame whose hash differs from the recorded\n"
+    "                    one is reported and the exit status is 1\n"
     "Prints \"hash: <hex>\" of the last frame and \"fps: <frames per second>\";\n"
     "first \"pages: <N> (bank-switched, <KB> KB)\" for a bank-switched cartridge.\n";
 
@@ -83,8 +99,15 @@ struct Run {
   bool hash_log_failed = false;
   unsigned long memory_frame = 0;  // 0: no memory figures
   long early_rss_kb = 0;
+  bool rewind = false;
+  Replay replay;
+  ReplayPlayer player;
+  const char* record_path = nullptr;
+  ReplayWriter writer;
+  bool record_failed = false;
 };
 Run run;
+int ntsc_timing = 1;
 
 // Puts the script's words for frame `frame` (and any earlier ones not yet
 // applied) into the controllers.
@@ -101,7 +124,17 @@ bool ends_with_nocase(const std::string& s, const char* suffix);
 // The input step at the end of frame k sets up the words of frame k + 1;
 // at the last frame end the state is saved there, where a menu would.
 int frame_input() {
+  if (run.rewind) rewind_capture();
+  if (run.player.replay) {
+    replay_play_input(run.player);
+    return 0;
+  }
   apply_input(run.frames_done + 1);
+  if (run.record_path) {
+    if (run.frames_done == 0 && !replay_record_start(run.writer, run.record_path, ntsc_timing))
+      run.record_failed = true;
+    replay_record_words(run.writer, controllers.word[0], controllers.word[1]);
+  }
   if (run.save_path && run.frames_done + 1 == run.frames_wanted)
     run.save_failed = save_state_file(run.save_path, ends_with_nocase(run.save_path, ".stz")) != 0;
   return 0;
@@ -117,6 +150,13 @@ long peak_rss_kb() {
 void frame_present() {
   if (run.hash_log && std::fprintf(run.hash_log, "%016" PRIx64 "\n", frame_hash(frame_buffer)) < 0)
     run.hash_log_failed = true;
+  if (run.player.replay) {
+    uint64_t recorded;
+    if (replay_hash(run.replay, run.player.frame, &recorded))
+      std::printf("replay frame %u: %016" PRIx64 "\n", run.player.frame, frame_hash(frame_buffer));
+    if (!replay_play_drawn(run.player, frame_buffer)) machine_stop = true;
+  }
+  if (run.record_path) replay_record_drawn(run.writer, frame_buffer);
   ++run.frames_done;
   if (run.frames_done == run.memory_frame) run.early_rss_kb = peak_rss_kb();
   if (run.frames_done >= run.frames_wanted) machine_stop = true;
@@ -159,6 +199,8 @@ int main(int argc, char** argv) {
   const char* ram_out = nullptr;
   const char* load_path = nullptr;
   const char* hash_path = nullptr;
+  const char* replay_path = nullptr;
+  const char* rewind_seconds = nullptr;
   bool pal = false;
   bool memory = false;
 
@@ -193,6 +235,12 @@ int main(int argc, char** argv) {
       ok = value(load_path);
     } else if (a == "--frame-hashes") {
       ok = value(hash_path);
+    } else if (a == "--replay") {
+      ok = value(replay_path);
+    } else if (a == "--record") {
+      ok = value(run.record_path);
+    } else if (a == "--rewind") {
+      ok = value(rewind_seconds);
     } else if (a == "--memory") {
       memory = true;
     } else if (a == "--pal") {
@@ -206,15 +254,28 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!bios || !cart || !frames) {
-    std::fprintf(stderr, "cv-headless: --bios, --cart and --frames are required\n%s", kUsage);
+  if (!bios || !cart || (!frames && !replay_path)) {
+    std::fprintf(stderr, "cv-headless: --bios, --cart and --frames (or --replay) are required\n%s",
+                 kUsage);
     return 2;
   }
+  if (replay_path && run.record_path) return fail("%s", "--replay and --record do not go together");
+  if (replay_path && (frames || input || load_path))
+    return fail("%s", "--replay plays its own frames: no --frames, --input or --load-state");
   char* end = nullptr;
-  unsigned long n = std::strtoul(frames, &end, 10);
-  if (end == frames || *end || n < 1 || n > 100000000ul)
-    return fail("--frames must be a number from 1 up, not '%s'", frames);
-  run.frames_wanted = n;
+  if (frames) {
+    unsigned long n = std::strtoul(frames, &end, 10);
+    if (end == frames || *end || n < 1 || n > 100000000ul)
+      return fail("--frames must be a number from 1 up, not '%s'", frames);
+    run.frames_wanted = n;
+  }
+  if (rewind_seconds) {
+    long s = std::strtol(rewind_seconds, &end, 10);
+    if (end == rewind_seconds || *end || s < kRewindMinSeconds || s > kRewindMaxSeconds)
+      return fail("--rewind must be a number of seconds from 10 to 120, not '%s'", rewind_seconds);
+    run.rewind = true;
+    if (!rewind_start(static_cast<int>(s), pal ? 50 : 60)) return fail("%s", "out of memory");
+  }
   if (input) {
     ScriptResult r = read_input_script(input, run.input);
     if (r.error != ScriptError::kNone) {
@@ -234,6 +295,7 @@ int main(int argc, char** argv) {
     return fail("cannot load BIOS '%s': missing, unreadable or shorter than 8192 bytes", bios);
 
   set_video_timing(pal ? 0 : 1);
+  ntsc_timing = pal ? 0 : 1;
   z80.period = line_period;
   std::string cart_path = cart;
   bool archive = ends_with_nocase(cart_path, ".zip");
@@ -259,6 +321,21 @@ int main(int argc, char** argv) {
                 cart_banks.pages * kPageSize / 1024);
 
   machine_hooks.frame_input = frame_input;
+  if (replay_path) {
+    // Read once the cartridge is in: a bank-switched game's state is
+    // checked against it.
+    char why[200];
+    if (replay_read(replay_path, run.replay, why, sizeof why) != 0)
+      return fail("cannot play replay: %s", (std::string(replay_path) + ": " + why).c_str());
+    run.frames_wanted = run.replay.frames;
+    set_video_timing(run.replay.pal ? 0 : 1);
+    // As a state loaded from a menu: the rest of the frame end it was
+    // taken at runs first, outside the replay's frames.
+    replay_play_start(run.player, run.replay);
+    const uint16_t answer = frame_end_rest();
+    z80.budget = z80.period;
+    if (answer != 0xFFFF) z80_interrupt(answer);
+  }
   if (load_path) {
     if (load_state_file(load_path, ends_with_nocase(load_path, ".stz")) != 0) {
       std::fprintf(stderr, "cv-headless: cannot load state '%s': %s\n", load_path,
@@ -293,14 +370,33 @@ int main(int argc, char** argv) {
     copy_address_space(space.data());
     if (!write_raw(ram_out, space.data(), kMemorySize)) status = fail("cannot write '%s'", ram_out);
   }
+  if (run.record_path && (run.record_failed || run.frames_wanted < 2 ||
+                          replay_record_finish(run.writer, frame_buffer, true) != 0))
+    status = fail("cannot write replay '%s' (it needs at least 2 frames)", run.record_path);
   if (run.save_failed) status = fail("cannot write state '%s'", run.save_path);
   if (run.hash_log && (std::fclose(run.hash_log) != 0 || run.hash_log_failed))
     status = fail("cannot write '%s'", hash_path);
+  if (run.player.replay) {
+    if (run.player.mismatch) {
+      std::fprintf(stderr,
+                   "cv-headless: replay '%s': frame %u shows hash %016" PRIx64
+                   ", the recording saw %016" PRIx64 "\n",
+                   replay_path, run.player.mismatch_frame, run.player.mismatch_hash,
+                   run.player.recorded_hash);
+      status = 1;
+    }
+    std::printf("replay: %u frames, %u hashes checked, %s\n", run.player.frame, run.player.checked,
+                run.player.mismatch ? "MISMATCH" : "all equal");
+  }
+  if (memory && run.rewind)
+    std::printf("rewind: %d states, %zu KB\n", rewind_states_kept(), rewind_bytes_used() / 1024);
   if (memory)
     std::printf("memory: peak %ld KB after frame %lu, peak %ld KB at the end\n", run.early_rss_kb,
                 run.memory_frame, peak_rss_kb());
   std::printf("hash: %016" PRIx64 "\n", frame_hash(frame_buffer));
   std::printf("fps: %.0f\n", seconds > 0 ? static_cast<double>(run.frames_done) / seconds : 0.0);
+  replay_free(run.replay);
+  rewind_stop();
   free_renderer();
   free_machine();
   return status;

@@ -41,3 +41,27 @@ if(VALGRIND)
     USES_TERMINAL
     VERBATIM)
 endif()
+
+# The rewind ring's cost: host instructions per frame of a 2000-frame run of
+# the bundled game and of the Graphics II cartridge, without and with the
+# ring taking its states (--rewind 60). Goal: under 10 % more per frame.
+# Measured (x86-64, LTO) before the module's state sections: game
+# 129 400 -> 142 100 (+9.8 %), Graphics II 85 500 -> 90 800 (+6.2 %). With
+# them the sections are written, and checksummed, for every state taken:
+# game 140 600 -> 248 500, Graphics II 94 900 -> 188 000, nearly all of it
+# the checksum of the module's RAM (to be taken in place, as the address
+# space is).
+if(VALGRIND)
+  set(rewind_bench_script "")
+  foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom)
+    foreach(ring "" "--rewind 60")
+      string(APPEND rewind_bench_script
+        "printf '%s %s: ' $(basename ${cart}) '${ring}'; ${VALGRIND} --tool=callgrind --callgrind-out-file=/dev/null $<TARGET_FILE:cv-headless> --bios ${CV_DATA_DIR}/coleco.rom --cart ${cart} --frames 2000 ${ring} 2>&1 | sed -n 's/.*Collected : \\([0-9]*\\).*/\\1/p' | awk '{ printf \"%d instructions per frame\\n\", $1 / 2000 }'; ")
+    endforeach()
+  endforeach()
+  add_custom_target(bench_headless_rewind_callgrind
+    COMMAND sh -c "${rewind_bench_script}"
+    DEPENDS cv-headless cv_bios cv_game cv_cart_gfx2
+    USES_TERMINAL
+    VERBATIM)
+endif()

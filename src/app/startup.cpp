@@ -28,6 +28,7 @@
 #include "controls/host.h"
 #include "controls/keypad.h"
 #include "controls/settings.h"
+#include "controls/time_travel.h"
 #include "draw/draw.h"
 #include "draw/font.h"
 #include "draw/images.h"
@@ -141,7 +142,7 @@ int init_display() {
 }
 
 void install_hooks() {
-  machine_hooks.frame_input = poll_frame_input;
+  machine_hooks.frame_input = play_frame_input;
   machine_hooks.frame_present = present_frame;
   machine_hooks.set_game = set_current_game;
   machine_hooks.load_game_files = load_game_files;

@@ -6,6 +6,7 @@
 #include "controls/buttons.h"
 #include "controls/front_end.h"
 #include "controls/keymap.h"
+#include "controls/time_travel.h"
 #include "draw/draw.h"
 #include "machine/memory.h"
 
@@ -48,6 +49,9 @@ void carry_out(int32_t code) {
       break;
     case kCommandScreen:
       front_end_request_screenshot();
+      break;
+    case kCommandRecord:
+      toggle_recording();
       break;
     default:
       break;

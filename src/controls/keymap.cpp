@@ -7,6 +7,7 @@
 #include "controls/config_file.h"
 #include "controls/front_end.h"
 #include "controls/keypad.h"
+#include "controls/time_travel.h"
 #include "machine/memory.h"
 
 // Rows by button: standard, L layer, R layer.
@@ -14,8 +15,10 @@ const KeyMap kDefaultKeyMap{{
     // UP RIGHT DOWN LEFT  Y   B   X   A  SEL STA  LT  RT  JF  JU  JR  JD  JL
     {0, 2, 1, 3, 11, 13, 12, 10, -1, -1, -2, -3, 12, 14, 17, 15, 16},
     {14, 17, 15, 16, 24, 23, 25, 21, -1, -1, -2, -3, 12, 0, 2, 1, 3},
-    {14, 17, 15, 16, 4, 13, 27, 5, -1, -1, -2, -3, 12, 0, 28, 1, 29},
+    {14, 17, 15, 16, 4, 13, 27, 5, -1, -1, -2, -3, 12, 32, 28, 31, 29},
 }};
+// R + d-pad up and down record and rewind: before them they gave "0" and
+// "1", which L + d-pad up and down give as well.
 
 KeyMap key_map = kDefaultKeyMap;
 
@@ -76,6 +79,10 @@ int32_t key_code_for_char(int32_t character) {
 
 void key_event(int32_t code, bool pressed) {
   if (code < 0 || code > kLastCommand) return;
+  if (code == kCommandRewind) {
+    rewind_button(pressed);
+    return;
+  }
   if (code >= kFirstCommand) {
     if (pressed) run_command(code);
     return;

@@ -9,8 +9,9 @@
 
 #include "controls/buttons.h"
 
-// ColecoVision key codes 0..20 change the active controller word; 21..30
-// are emulator commands.
+// ColecoVision key codes 0..20 change the active controller word; 21..32
+// are emulator commands (31 and 32 came later: files written before them
+// never hold them and keep their meaning).
 enum KeyCode : int32_t {
   kKeyStar = 10,
   kKeyPound = 11,
@@ -33,10 +34,12 @@ enum KeyCode : int32_t {
   kCommandIncFire = 28,
   kCommandDecFire = 29,
   kCommandScreen = 30,
+  kCommandRewind = 31,  // held: steps back through the last seconds
+  kCommandRecord = 32,  // starts or stops recording a replay
 };
 
 constexpr int32_t kFirstCommand = 21;
-constexpr int32_t kLastCommand = 30;
+constexpr int32_t kLastCommand = 32;
 constexpr int32_t kUnassigned = -1;
 constexpr int32_t kLayerShiftL = -2;
 constexpr int32_t kLayerShiftR = -3;
@@ -50,17 +53,17 @@ struct KeyCodeChar {
   int32_t character;  // -1 for none
 };
 
-constexpr int kKeyCodeCount = 31;
+constexpr int kKeyCodeCount = 33;
 constexpr int kControllerKeyCount = 21;
 
 constexpr std::array<KeyCodeName, kKeyCodeCount> kKeyCodeNames{{
-    {0, "0"},         {1, "1"},        {2, "2"},           {3, "3"},          {4, "4"},
-    {5, "5"},         {6, "6"},        {7, "7"},           {8, "8"},          {9, "9"},
-    {10, "*"},        {11, "POUND"},   {12, "FIRE1"},      {13, "FIRE2"},     {14, "UP"},
-    {15, "DOWN"},     {16, "LEFT"},    {17, "RIGHT"},      {18, "RESET"},     {19, "USER1"},
-    {20, "USER2"},    {21, "C_FPS"},   {22, "C_JOY"},      {23, "C_RENDER"},  {24, "C_LOAD"},
-    {25, "C_SAVE"},   {26, "C_RESET"}, {27, "C_AUTOFIRE"}, {28, "C_INCFIRE"}, {29, "C_DECFIRE"},
-    {30, "C_SCREEN"},
+    {0, "0"},         {1, "1"},         {2, "2"},           {3, "3"},          {4, "4"},
+    {5, "5"},         {6, "6"},         {7, "7"},           {8, "8"},          {9, "9"},
+    {10, "*"},        {11, "POUND"},    {12, "FIRE1"},      {13, "FIRE2"},     {14, "UP"},
+    {15, "DOWN"},     {16, "LEFT"},     {17, "RIGHT"},      {18, "RESET"},     {19, "USER1"},
+    {20, "USER2"},    {21, "C_FPS"},    {22, "C_JOY"},      {23, "C_RENDER"},  {24, "C_LOAD"},
+    {25, "C_SAVE"},   {26, "C_RESET"},  {27, "C_AUTOFIRE"}, {28, "C_INCFIRE"}, {29, "C_DECFIRE"},
+    {30, "C_SCREEN"}, {31, "C_REWIND"}, {32, "C_RECORD"},
 }};
 
 constexpr std::array<KeyCodeChar, kControllerKeyCount> kKeyCodeChars{{
@@ -69,7 +72,7 @@ constexpr std::array<KeyCodeChar, kControllerKeyCount> kKeyCodeChars{{
     {14, -1}, {15, -1}, {16, -1}, {17, -1},  {18, -1},  {19, -1}, {20, -1},
 }};
 
-// Name of a key code for the keyboard menu; "" outside 0..30.
+// Name of a key code for the keyboard menu; "" outside 0..32.
 std::string_view key_code_name(int32_t code);
 // Key code typed by an on-screen keypad character ('0'..'9', '*', '$'),
 // -1 when the character stands for no ColecoVision key.
@@ -90,8 +93,8 @@ extern KeyMap key_map;  // the active mapping
 
 // Handheld button press or release (index 0..16) from the per-frame step.
 void button_event(int index, bool pressed);
-// ColecoVision key (0..20) on the active controller word, or command (21..30,
-// press only).
+// ColecoVision key (0..20) on the active controller word, or command (21..32,
+// press only, but for the rewind, which acts while held).
 void key_event(int32_t code, bool pressed);
 
 void reset_key_map();

@@ -33,6 +33,8 @@ constexpr SettingKey kSettingKeys[] = {
     {"cv_speed_limiter", &Settings::speed_limiter},
     {"cv_auto_fire_period", &Settings::auto_fire_period},
     {"cv_sgm_enable", &Settings::sgm_enable},
+    {"cv_rewind", &Settings::rewind_enabled},
+    {"cv_rewind_seconds", &Settings::rewind_seconds},
 };
 
 void store_setting(void*, std::string_view key, int32_t value) {
@@ -65,6 +67,8 @@ void reset_settings() {
   s.snd_enable = 1;
   s.render_mode = 0;
   s.speed_limiter = 50;
+  s.rewind_enabled = 1;
+  s.rewind_seconds = 60;
   c.skip_countdown = 0;
   s.sgm_enable = 1;
   // vsync and skip_max_frame have no default and keep their values; the

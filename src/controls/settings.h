@@ -21,6 +21,8 @@ struct Settings {
   int32_t speed_limiter;     // "cv_speed_limiter", frames per second, 0 none
   int32_t skip_max_frame;    // "zub_skip_max_frame"
   int32_t sgm_enable;        // "cv_sgm_enable", the Super Game Module plugged in, default 1
+  int32_t rewind_enabled;    // "cv_rewind", keep the rewind ring
+  int32_t rewind_seconds;    // "cv_rewind_seconds", its length, 10..120
 };
 
 // What the run counts and remembers beside the options; never saved.

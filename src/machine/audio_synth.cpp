@@ -97,7 +97,29 @@ int synth_end_frame(int16_t* out) {
   if (n > kMaxFrameSamples) n = kMaxFrameSamples;
   int32_t level = synth.level;
   int32_t* step = synth.step;
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(CV_SYNTH_SSE2)
+  // Eight samples at a time: the running sums of four entries in a vector
+  // (two shifted adds), carried from vector to vector; the saturating pack
+  // is the clamp below.
+  __m128i carry = _mm_set1_epi32(level);
+  for (; i + 8 <= n; i += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + i + 4));
+    a = _mm_add_epi32(a, _mm_slli_si128(a, 4));
+    b = _mm_add_epi32(b, _mm_slli_si128(b, 4));
+    a = _mm_add_epi32(a, _mm_slli_si128(a, 8));
+    b = _mm_add_epi32(b, _mm_slli_si128(b, 8));
+    a = _mm_add_epi32(a, carry);
+    b = _mm_add_epi32(b, _mm_shuffle_epi32(a, 0xFF));
+    carry = _mm_shuffle_epi32(b, 0xFF);
+    const __m128i v =
+        _mm_packs_epi32(_mm_srai_epi32(a, kSynthUnitBits), _mm_srai_epi32(b, kSynthUnitBits));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+  }
+  level = _mm_cvtsi128_si32(carry);
+#endif
+  for (; i < n; ++i) {
     level += step[i];
     int32_t v = level >> kSynthUnitBits;
     // Only seven loud channels together go beyond 16 bits: rare, so a

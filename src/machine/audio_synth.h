@@ -14,7 +14,10 @@
 #pragma once
 
 #include <cstdint>
-#if defined(__SSE2__)
+// SSE2 where the host has it; CV_SCALAR_SYNTH forces the portable loops
+// (for measuring the handheld's path on the desktop).
+#if defined(__SSE2__) && !defined(CV_SCALAR_SYNTH)
+#define CV_SYNTH_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -49,7 +52,7 @@ inline void synth_step(int32_t t, int32_t height) {
   const uint32_t pos = synth.base + static_cast<uint32_t>(t) * synth.scale;
   const int16_t* k = synth_kernel[(pos >> (kSynthFraction - kSynthPhaseBits)) & (kSynthPhases - 1)];
   int32_t* d = synth.step + (pos >> kSynthFraction);
-#if defined(__SSE2__)
+#if defined(CV_SYNTH_SSE2)
   static_assert(kSynthTaps % 8 == 0, "whole vectors of taps");
   const __m128i h = _mm_set1_epi16(static_cast<int16_t>(height));
   for (int j = 0; j < kSynthTaps; j += 8) {

@@ -46,6 +46,10 @@ constexpr uint8_t kUseEnvelope = 0x10;
 constexpr uint8_t kContinue = 0x08, kAttack = 0x04, kAlternate = 0x02, kHold = 0x01;
 constexpr uint32_t kNoiseSeed = 1;
 constexpr int32_t kMaxInterval = 32 * 65536;  // the longest envelope step
+// ay_run plays in pieces of at most this many T-states (a frame is one or
+// two), so a piece's noise changes fit a fixed list.
+constexpr int kPieceShifts = 2048;
+constexpr int32_t kPieceLength = kNoiseClocks * kPieceShifts;
 
 int32_t tone_half(int ch) {
   const int tp = ay.reg[2 * ch] | (ay.reg[2 * ch + 1] & 0x0F) << 8;
@@ -137,9 +141,171 @@ void envelope_advance(uint32_t steps) {
   ay.env_step = static_cast<uint8_t>(held);
 }
 
-void shift_noise() {
-  const uint32_t in = (ay.lfsr ^ (ay.lfsr >> 3)) & 1;
-  ay.lfsr = (ay.lfsr >> 1) | (in << 16);
+// One channel's output while its amplitude stays: the tone's edges (if
+// heard) merged with the noise's changes (if it listens), each change of
+// the product a step of twice the amplitude. Steps at the same T-state add
+// up to the same entries whatever their order, so each channel can run on
+// its own.
+struct ChannelRun {
+  int32_t next_tone;     // kSynthNever when the tone is not heard
+  int32_t level;         // the channel's output now
+  uint32_t edge;         // index of the next noise change
+  uint8_t tone, noise;   // the two factors of the output (1 when unused)
+  const int32_t* edges;  // noise changes, kSynthNever after the last
+};
+
+// Noise changes of the current piece (kSynthNever after the last), and an
+// empty list for channels that do not listen.
+int32_t noise_edges[kPieceShifts + 1];
+const int32_t kNoEdges[1] = {kSynthNever};
+
+void run_channel(ChannelRun& r, int ch, int32_t end) {
+  const int32_t half = ay.half[ch];
+  const int32_t* edges = r.edges;
+  int32_t tone_t = r.next_tone;
+  uint32_t i = r.edge;
+  int32_t level = r.level;
+  uint8_t tone = r.tone, noise = r.noise;
+  for (;;) {
+    const int32_t noise_t = edges[i];
+    if (tone_t <= noise_t) {
+      if (tone_t >= end) break;
+      tone ^= 1;
+      if (noise) {
+        level = -level;
+        if (level) synth_step(tone_t, 2 * level);
+      }
+      tone_t += half;
+    } else {
+      if (noise_t >= end) break;
+      noise ^= 1;
+      ++i;
+      if (tone) {
+        level = -level;
+        if (level) synth_step(noise_t, 2 * level);
+      }
+    }
+  }
+  r.next_tone = tone_t;
+  r.edge = i;
+  r.level = level;
+  r.tone = tone;
+  r.noise = noise;
+}
+
+// The noise register's shifts before `end`, keeping the times at which its
+// output changes. The register holds the next 17 outputs (bit k is the
+// output after k shifts, bit 0 the present one) and each new bit is the
+// XOR of bits 0 and 3, so up to 14 shifts are made at once: their new bits
+// are (r XOR r >> 3) AND 0x3FFF, and bit k of r XOR r >> 1 marks a change
+// at the (k + 1)th shift.
+constexpr int kNoiseBlock = 14;
+
+void run_noise(int32_t end) {
+  uint32_t lfsr = ay.lfsr;
+  int32_t t = ay.next_noise;
+  const int32_t clock = ay.noise_clock;
+  int n = 0;
+  int32_t shifts = t < end ? (end - t + clock - 1) / clock : 0;
+  while (shifts > 0) {
+    const int m = shifts < kNoiseBlock ? static_cast<int>(shifts) : kNoiseBlock;
+    const uint32_t mask = (1u << m) - 1;
+    uint32_t changes = (lfsr ^ (lfsr >> 1)) & mask;
+    const uint32_t fresh = (lfsr ^ (lfsr >> 3)) & mask;
+    lfsr = (lfsr >> m) | (fresh << (17 - m));
+    while (changes) {
+      const int k = __builtin_ctz(changes);
+      noise_edges[n++] = t + k * clock;
+      changes &= changes - 1;
+    }
+    t += m * clock;
+    shifts -= m;
+  }
+  noise_edges[n] = kSynthNever;
+  ay.lfsr = lfsr;
+  ay.next_noise = t;
+}
+
+// What nobody hears (bit n of `heard`: tone n is heard; `noise`, `env`:
+// their listeners) keeps its phase up to `end` without a step per event.
+void keep_phase(int32_t end, unsigned heard, unsigned noise, unsigned env) {
+  for (int ch = 0; ch < 3; ++ch) {
+    if (((heard >> ch) & 1) || ay.next_tone[ch] >= end) continue;
+    const int32_t half = ay.half[ch];
+    const int32_t edges = (end - ay.next_tone[ch] + half - 1) / half;
+    if (edges & 1) ay.tone_out[ch] ^= 1;
+    ay.next_tone[ch] += edges * half;
+  }
+  if (!noise && ay.next_noise < end) {
+    const int32_t n = ay.noise_clock;
+    ay.next_noise += (end - ay.next_noise + n - 1) / n * n;
+  }
+  if (!env && ay.next_env < end) {
+    const int32_t n = ay.env_clock;
+    const int32_t steps = (end - ay.next_env + n - 1) / n;
+    envelope_advance(static_cast<uint32_t>(steps));
+    ay.next_env += steps * n;
+    refresh_amplitudes();
+  }
+}
+
+// Plays from ay.now to `end` (at most kPieceLength later). Only what a
+// channel hears is played edge by edge; the rest keeps its phase.
+void run_piece(int32_t end) {
+  // All three levels fixed at 0 (so no envelope either), as in a game that
+  // never uses the chip: nothing to hear.
+  if ((ay.reg[8] | ay.reg[9] | ay.reg[10]) == 0) {
+    keep_phase(end, 0, 0, 0);
+    return;
+  }
+  bool heard[3];
+  unsigned heard_mask = 0;
+  ChannelRun run[3];
+  const unsigned noise = noise_listeners();
+  const unsigned env = envelope_listeners();
+  const uint8_t noise_now = static_cast<uint8_t>(ay.lfsr & 1);
+  if (noise) run_noise(end);
+  for (int ch = 0; ch < 3; ++ch) {
+    heard[ch] = tone_heard(ch);
+    heard_mask |= static_cast<unsigned>(heard[ch]) << ch;
+    ChannelRun& r = run[ch];
+    r.next_tone = heard[ch] ? ay.next_tone[ch] : kSynthNever;
+    r.level = ay.out[ch];
+    r.edge = 0;
+    r.tone = static_cast<uint8_t>(ay.tone_out[ch] | ay.tone_off[ch]);
+    const bool listens = (noise >> ch) & 1;
+    r.noise = listens ? noise_now : 1;
+    r.edges = listens ? noise_edges : kNoEdges;
+    if (!(env & (1u << ch)) && (heard[ch] || listens)) run_channel(r, ch, end);
+  }
+  if (env) {
+    // The envelope's channels change amplitude at each step: they run from
+    // step to step.
+    for (;;) {
+      const int32_t step_at = ay.next_env < end ? ay.next_env : end;
+      for (int ch = 0; ch < 3; ++ch)
+        if (env & (1u << ch)) run_channel(run[ch], ch, step_at);
+      if (step_at == end) break;
+      envelope_advance(1);
+      ay.next_env += ay.env_clock;
+      refresh_amplitudes();
+      for (int ch = 0; ch < 3; ++ch) {
+        if (!(env & (1u << ch))) continue;
+        ChannelRun& r = run[ch];
+        const int32_t now = (r.tone & r.noise) ? ay.amp[ch] : -ay.amp[ch];
+        if (now != r.level) synth_step(step_at, now - r.level);
+        r.level = now;
+      }
+    }
+  }
+  for (int ch = 0; ch < 3; ++ch) {
+    ay.out[ch] = run[ch].level;
+    if (heard[ch]) {
+      ay.next_tone[ch] = run[ch].next_tone;
+      ay.tone_out[ch] = static_cast<uint8_t>(run[ch].tone);
+    }
+  }
+  keep_phase(end, heard_mask, noise, env);
 }
 
 int32_t earlier(int32_t a, int32_t b) { return a < b ? a : b; }
@@ -169,70 +335,11 @@ void ay_reset() {
 }
 
 void ay_run(int32_t until) {
-  if (until <= ay.now) return;
-  // Only what a channel hears is played event by event; the event times
-  // stay in locals meanwhile.
-  bool heard[3];
-  int32_t next[5];
-  for (int ch = 0; ch < 3; ++ch) {
-    heard[ch] = tone_heard(ch);
-    next[ch] = heard[ch] ? ay.next_tone[ch] : kSynthNever;
+  while (ay.now < until) {
+    const int32_t end = until - ay.now > kPieceLength ? ay.now + kPieceLength : until;
+    run_piece(end);
+    ay.now = end;
   }
-  const unsigned noise = noise_listeners();
-  const unsigned env = envelope_listeners();
-  next[3] = noise ? ay.next_noise : kSynthNever;
-  next[4] = env ? ay.next_env : kSynthNever;
-  for (;;) {
-    // The earliest event: the lower of each pair, then of the pairs.
-    const int a = next[1] < next[0] ? 1 : 0;
-    const int b = next[3] < next[2] ? 3 : 2;
-    int src = next[b] < next[a] ? b : a;
-    if (next[4] < next[src]) src = 4;
-    const int32_t t = next[src];
-    if (t >= until) break;
-    if (src < 3) {
-      ay.tone_out[src] ^= 1;
-      next[src] += ay.half[src];
-      update(src, t);
-    } else if (src == 3) {
-      const uint32_t before = ay.lfsr & 1;
-      shift_noise();
-      next[3] += ay.noise_clock;
-      if ((ay.lfsr & 1) != before)
-        for (int ch = 0; ch < 3; ++ch)
-          if (noise & (1u << ch)) update(ch, t);
-    } else {
-      envelope_advance(1);
-      next[4] += ay.env_clock;
-      refresh_amplitudes();
-      for (int ch = 0; ch < 3; ++ch)
-        if (env & (1u << ch)) update(ch, t);
-    }
-  }
-  for (int ch = 0; ch < 3; ++ch)
-    if (heard[ch]) ay.next_tone[ch] = next[ch];
-  if (noise) ay.next_noise = next[3];
-  if (env) ay.next_env = next[4];
-  // What nobody hears keeps its phase without a step per event.
-  for (int ch = 0; ch < 3; ++ch) {
-    if (heard[ch] || ay.next_tone[ch] >= until) continue;
-    const int32_t half = ay.half[ch];
-    const int32_t edges = (until - ay.next_tone[ch] + half - 1) / half;
-    if (edges & 1) ay.tone_out[ch] ^= 1;
-    ay.next_tone[ch] += edges * half;
-  }
-  if (!noise && ay.next_noise < until) {
-    const int32_t n = ay.noise_clock;
-    ay.next_noise += (until - ay.next_noise + n - 1) / n * n;
-  }
-  if (!env && ay.next_env < until) {
-    const int32_t n = ay.env_clock;
-    const int32_t steps = (until - ay.next_env + n - 1) / n;
-    envelope_advance(static_cast<uint32_t>(steps));
-    ay.next_env += steps * n;
-    refresh_amplitudes();
-  }
-  ay.now = until;
 }
 
 void ay_select(int32_t, uint8_t value) { ay.address = value & 0x0F; }

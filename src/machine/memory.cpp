@@ -230,7 +230,10 @@ void z80_out(uint16_t port, uint8_t value) {
   }
 }
 
+uint32_t machine_reset_count = 0;
+
 void machine_reset() {
+  ++machine_reset_count;
   vdp_reset();
   line_counter = 0;
   controllers.word[0] = 0xFFFF;

@@ -85,6 +85,9 @@ inline constexpr uint8_t keypad_code[16] = {10, 13, 7, 12, 2, 3, 14, 5, 1, 11, 9
 // page 0 at 0xC000; memory, VRAM and the VRAM address registers keep their
 // contents.
 void machine_reset();
+// Resets so far: a change tells whoever keeps the machine's history (the
+// rewind ring) that a load or a reset broke it.
+extern uint32_t machine_reset_count;
 
 // Controller port value for controller 0 or 1 in the current mode.
 uint8_t read_controller(int which);

@@ -36,7 +36,7 @@
 #include "machine/psg_play.h"
 #include "z80/bytes.h"
 
-SgmState sgm = {true, false, false, nullptr, nullptr, nullptr, {false, false, false, false}};
+SgmState sgm = {true, false, false, nullptr, nullptr, nullptr, {false, false, false, false}, false};
 
 namespace {
 
@@ -87,7 +87,9 @@ void set_lower(bool on) {
 // BIOS), 1-3 reserved, 4 the module's 32 KB, 32772 the console's 1 KB.
 constexpr size_t kSgmSectionSize = 4 + kSgmRamSize + kConsoleRamSize;
 
-size_t sgm_section_length() { return sgm.present ? kSgmSectionSize : 0; }
+// Written only once a game has used the module: a game that never does
+// saves (and a rewind ring takes) no copy of its 33 KB.
+size_t sgm_section_length() { return sgm.present && sgm.used ? kSgmSectionSize : 0; }
 
 void write_sgm_section(uint8_t* out) {
   out[0] =
@@ -109,6 +111,7 @@ bool check_sgm_section(uint16_t, const uint8_t* in, size_t length) {
 // After the stream's restore, whose address space already shows the mapped
 // RAM; the BIOS was put aside by the reset that began the load.
 void apply_sgm_section(uint16_t, const uint8_t* in, size_t) {
+  sgm.used = true;
   std::memcpy(sgm.ram, in + 4, kSgmRamSize);
   std::memcpy(sgm.console, in + 4 + kSgmRamSize, kConsoleRamSize);
   if (in[0] & kFlagUpper) {
@@ -123,13 +126,22 @@ void apply_sgm_section(uint16_t, const uint8_t* in, size_t) {
   }
 }
 
+// A state without the module's sections: saved before the module was used,
+// so its RAM as at start-up (the load's reset has mapped the BIOS back and
+// the RAM out, and reset the sound chip).
+void sgm_section_absent() {
+  if (sgm.ram) std::memset(sgm.ram, 0xFF, kSgmRamSize);
+  sgm.used = false;
+}
+
 // Section "AY38": the sound chip's registers and counters (ay_serialise).
-size_t ay_section_length() { return sgm.present ? kAyStateSize : 0; }
+size_t ay_section_length() { return sgm.present && sgm.used ? kAyStateSize : 0; }
 void write_ay_section(uint8_t* out) { ay_serialise(ay, out); }
 bool check_ay_section(uint16_t, const uint8_t* in, size_t length) {
   return sgm.present && length == static_cast<size_t>(kAyStateSize) && ay_is_valid(in);
 }
 void apply_ay_section(uint16_t, const uint8_t* in, size_t) {
+  sgm.used = true;
   ay_deserialise(in, ay);
   ay_refresh_outputs();
 }
@@ -179,7 +191,7 @@ const StateSectionKind kSgmMemorySection = {
     state_tag("SGMR"), 1,
     kSgmSectionSize,   sgm_section_length,
     write_sgm_section, check_sgm_section,
-    apply_sgm_section, nullptr,
+    apply_sgm_section, sgm_section_absent,
 };
 const StateSectionKind kAySection = {
     state_tag("AY38"), 1,       kAyStateSize, ay_section_length, write_ay_section, check_ay_section,
@@ -205,6 +217,7 @@ bool sgm_alloc() {
   std::memset(sgm.console, 0xFF, kConsoleRamSize);
   sgm.upper_ram = sgm.lower_ram = false;
   for (bool& l : sgm.linear) l = false;
+  sgm.used = false;
   return true;
 }
 
@@ -231,6 +244,7 @@ void sgm_reset() {
 bool sgm_out(uint16_t port, uint8_t value) {
   if (!sgm.present || !sgm.ram) return false;
   if (is_ay_port(port)) {
+    sgm.used = true;
     switch (port & 3) {
       case 0:
         ay_select(synth_now(), value);
@@ -247,6 +261,7 @@ bool sgm_out(uint16_t port, uint8_t value) {
     return true;
   }
   if (is_bios_port(port)) {
+    sgm.used = true;
     set_lower((value & kBiosBit) == 0);
     return true;
   }
@@ -255,6 +270,7 @@ bool sgm_out(uint16_t port, uint8_t value) {
 
 bool sgm_in(uint16_t port, uint8_t* value) {
   if (!sgm.present || !sgm.ram || !is_ay_port(port) || (port & 3) != 2) return false;
+  sgm.used = true;
   *value = ay_read();
   return true;
 }

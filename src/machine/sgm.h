@@ -20,6 +20,11 @@ struct SgmState {
   uint8_t* bios;     // the BIOS while RAM is mapped in its place (8 KB)
   uint8_t* console;  // the console's 1 KB while the module's RAM covers it
   bool linear[4];    // per 8 KB block below 0x8000: writes go straight to memory
+  // A port of the module has been used since start-up (or since a state
+  // that had the module's sections): until then its RAM holds what it held
+  // at start-up and its sound chip is as a reset leaves it, so a state need
+  // not carry them.
+  bool used;
 };
 
 extern SgmState sgm;

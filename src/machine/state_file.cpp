@@ -27,6 +27,16 @@ namespace {
 // one byte more than the largest file tells a file too long.
 uint8_t state_buffer[kStateFileMax + 1];
 StateError last_error = StateError::kNone;
+// The header and the sections of state_pieces.
+uint8_t piece_header[kStateHeaderSize];
+uint8_t piece_trailer[kStateSectionsMax];
+// The console's 1 KB of RAM and the window it is mirrored over.
+constexpr uint32_t kRamStart = 0x6000;
+constexpr uint32_t kRamSize = 0x400;
+constexpr uint32_t kRamWindow = 0x2000;
+constexpr uint32_t kCartStart = 0x8000;
+
+void build_header(uint8_t out[kStateHeaderSize]);
 
 constexpr int kVdpModeCount = 4;
 constexpr int kColourCount = 16;
@@ -141,6 +151,49 @@ StateError read_plain(const char* path, uint8_t* out, size_t cap, size_t* size) 
 }  // namespace
 
 void state_capture(uint8_t out[kStateSize]) {
+  build_header(out);
+  copy_address_space(out + kStateMemoryOffset);
+  std::memcpy(out + kStateVramOffset, vdp.vram, kVramSize);
+}
+
+int state_pieces(StatePiece out[kStatePieceMax]) {
+  build_header(piece_header);
+  int n = 0;
+  out[n++] = {piece_header, kStateHeaderSize, 0, 0, false};
+  // The RAM's seven mirrors repeat its first 1 KB while every store goes
+  // to all eight; a direct write (a cheat) may leave them apart.
+  const uint8_t* ram = machine_memory + kRamStart;
+  bool mirrored = true;
+  for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
+    mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
+  if (mirrored) {
+    out[n++] = {machine_memory, kRamStart + kRamSize, 0, 0, false};
+    out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart,
+                false};
+  } else {
+    out[n++] = {machine_memory, kRamStart + kRamWindow, 0, 0, false};
+  }
+  // The cartridge: the fixed half, and the window, fixed too unless it
+  // shows the selected page of a bank-switched image.
+  out[n++] = {machine_memory + kCartStart, kBankWindow - kCartStart, 0, 0, true};
+  out[n++] = {cart_window, kMemorySize - kBankWindow, 0, 0, cart_banks.pages == 0};
+  out[n++] = {vdp.vram, kVramSize, 0, 0, false};
+  // The sections, as state_capture_all writes them; none fitting where
+  // some are due gives no state at all.
+  const StateSectionTable kinds = state_section_kinds();
+  const size_t trailer = write_state_sections(kinds, piece_trailer, sizeof piece_trailer);
+  if (trailer == 0) {
+    for (int i = 0; i < kinds.count; ++i)
+      if (kinds.kinds[i]->length() != 0) return 0;
+  } else {
+    out[n++] = {piece_trailer, static_cast<uint32_t>(trailer), 0, 0, false};
+  }
+  return n;
+}
+
+namespace {
+
+void build_header(uint8_t out[kStateHeaderSize]) {
   std::memset(out, 0, kStateHeaderSize);
   z80_serialise(z80, out + kStateZ80);
   psg_serialise(psg, out + kStatePsg);
@@ -161,9 +214,9 @@ void state_capture(uint8_t out[kStateSize]) {
   out[kStateLineCounter] = line_counter;
   for (int i = 0; i < 8; ++i) out[kStateRegs + i] = vdp.regs[i];
   out[kStateStatus] = vdp.status;
-  copy_address_space(out + kStateMemoryOffset);
-  std::memcpy(out + kStateVramOffset, vdp.vram, kVramSize);
 }
+
+}  // namespace
 
 size_t state_capture_all(uint8_t* out, size_t cap) {
   if (cap < static_cast<size_t>(kStateSize)) return 0;

@@ -56,6 +56,30 @@ StateError state_check(const uint8_t* in, size_t size);
 // Resets the machine and applies a checked state: the stream, then the
 // sections.
 void state_apply(const uint8_t* in, size_t size);
+
+// The bytes of state_capture_all as the pieces they are made of, in order,
+// without copying the large ones: the header and the sections built into
+// buffers of the serialiser's own, the address space and VRAM where they
+// live. For callers that look at every frame's state (the rewind ring);
+// valid until the next call or the next change to the machine. Returns
+// the number of pieces, 0 when the sections do not fit.
+//
+// A piece with a repeat period holds nothing of its own: its bytes are the
+// `period` bytes at stream offset `repeat_of`, over and over (the RAM's
+// mirrors, while they all hold the same). A caller may skip it and copy
+// the bytes back from their source. A fixed piece holds what the running
+// machine never changes until the next reset (the cartridge as loaded: no
+// store reaches it, and a load resets the machine); a caller comparing the
+// states of one run may skip it.
+struct StatePiece {
+  const uint8_t* data;
+  uint32_t size;
+  uint32_t period;  // 0: bytes of its own
+  uint32_t repeat_of;
+  bool fixed;
+};
+constexpr int kStatePieceMax = 8;
+int state_pieces(StatePiece out[kStatePieceMax]);
 // True when every field of the stream is one the machine can run from:
 // screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
 // table the current mode reads inside VRAM, colours 0-15, a usable

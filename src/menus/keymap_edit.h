@@ -11,7 +11,7 @@
 // Lowest and highest value the arrows step a mapping entry through; past
 // either end the cycle wraps to the other.
 constexpr int32_t kKeyCycleFirst = kLayerShiftR;  // -3
-constexpr int32_t kKeyCycleLast = kLastCommand;   // 30
+constexpr int32_t kKeyCycleLast = kLastCommand;   // 32
 
 // The on-screen name of an entry value: the key or command name for 0..30,
 // "UNASSIGNED", "L MAPPING", "R MAPPING", else "KEY <value>".

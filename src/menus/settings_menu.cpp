@@ -20,7 +20,7 @@ int settings_selection = kSettingsFirstEntry;
 
 namespace {
 
-// The nine settings this menu edits, copied in when it opens (and after a
+// The eleven settings this menu edits, copied in when it opens (and after a
 // load or reset) and out when the edits are applied.
 struct SettingsEdit {
   int32_t snd_enable;
@@ -32,6 +32,8 @@ struct SettingsEdit {
   int32_t vsync;
   int32_t cpu_clock;
   int32_t sgm_enable;
+  int32_t rewind_enabled;
+  int32_t rewind_seconds;
 };
 
 SettingsEdit settings_edit{};
@@ -50,6 +52,8 @@ constexpr EditedField kEditedFields[] = {
     {&SettingsEdit::vsync, &Settings::vsync},
     {&SettingsEdit::cpu_clock, &Settings::cpu_clock},
     {&SettingsEdit::sgm_enable, &Settings::sgm_enable},
+    {&SettingsEdit::rewind_enabled, &Settings::rewind_enabled},
+    {&SettingsEdit::rewind_seconds, &Settings::rewind_seconds},
 };
 
 struct SettingsContext {
@@ -69,6 +73,7 @@ constexpr int32_t kSpeedLimitMax = 60;  // 0 is no limit
 constexpr int32_t kPalSpeedLimit = 50;
 constexpr int32_t kSkipFramesMax = 25;
 constexpr int32_t kClockMin = 224, kClockMax = 432, kClockStep = 10;
+constexpr int32_t kRewindMin = 10, kRewindMax = 120, kRewindStep = 10;
 
 // First match wins; LTRIGGER, START and Y alone do nothing here.
 constexpr MenuRule kSettingsMenuRules[] = {
@@ -155,6 +160,15 @@ int32_t skip_frames_step(int32_t v, bool up) {
   return v <= 0 ? 0 : v - 1;
 }
 
+int32_t rewind_length_step(int32_t v, bool up) {
+  if (up) return v >= kRewindMax - kRewindStep ? kRewindMax : v + kRewindStep;
+  return v <= kRewindMin + kRewindStep ? kRewindMin : v - kRewindStep;
+}
+
+void rewind_length_value(const Ctx& c, char* out, size_t size) {
+  std::snprintf(out, size, "%d s", static_cast<int>(c.edit.rewind_seconds));
+}
+
 int32_t clock_step(int32_t v, bool up) {
   if (up) return v >= kClockMax - kClockStep ? kClockMax : v + kClockStep;
   return v <= kClockMin + kClockStep ? kClockMin : v - kClockStep;
@@ -179,6 +193,11 @@ Out speed_limit_entry(Ctx& c, int direction) {
 
 Out skip_frames_entry(Ctx& c, int direction) {
   c.edit.skip_max_frame = skip_frames_step(c.edit.skip_max_frame, direction > 0);
+  return Out::stay;
+}
+
+Out rewind_length_entry(Ctx& c, int direction) {
+  c.edit.rewind_seconds = rewind_length_step(c.edit.rewind_seconds, direction > 0);
   return Out::stay;
 }
 
@@ -243,7 +262,8 @@ Out menu_wide_choice(Ctx& c, MenuChoice choice) {
   }
 }
 
-// Rows 10 pixels apart, 20 after the clock and after "Reset settings".
+// Rows 10 pixels apart, 20 after the clock and after "Reset settings";
+// the entries added later follow the others, 20 below.
 constexpr MenuEntry<Ctx> kSettingsEntries[kSettingsEntryCount] = {
     {"Sound enable       :", 15, MenuColour::grey, 4, yes_no_value<&SettingsEdit::snd_enable>,
      toggle_step<&SettingsEdit::snd_enable>, step_down<toggle_step<&SettingsEdit::snd_enable>>},
@@ -269,6 +289,11 @@ constexpr MenuEntry<Ctx> kSettingsEntries[kSettingsEntryCount] = {
     // plugged in or out at the next reset (a game load).
     {"Super Game Module  :", 165, MenuColour::grey, 4, yes_no_value<&SettingsEdit::sgm_enable>,
      toggle_step<&SettingsEdit::sgm_enable>, step_down<toggle_step<&SettingsEdit::sgm_enable>>},
+    {"Rewind             :", 175, MenuColour::grey, 4, yes_no_value<&SettingsEdit::rewind_enabled>,
+     toggle_step<&SettingsEdit::rewind_enabled>,
+     step_down<toggle_step<&SettingsEdit::rewind_enabled>>},
+    {"Rewind length      :", 185, MenuColour::grey, 6, rewind_length_value, rewind_length_entry,
+     step_down<rewind_length_entry>},
 };
 static_assert(kSettingsEntries[kSettingsFirstEntry].action == load_entry,
               "the first opening highlights Load settings");

@@ -11,12 +11,12 @@
 // the first opening highlights "Load settings".
 extern int settings_selection;
 
-constexpr int kSettingsEntryCount = 13;
+constexpr int kSettingsEntryCount = 15;
 constexpr int kSettingsFirstEntry = 8;  // "Load settings"
 
 // Runs the settings menu until the user leaves; returns 1.
 int run_settings_menu();
-// The help background, the twelve entries from the editing copy, the
+// The help background, the fourteen entries from the editing copy, the
 // header; not presented.
 void draw_settings_menu();
 

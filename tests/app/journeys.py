@@ -659,6 +659,49 @@ def journey_editor_closed(s):
     check(text.startswith(b"mn"), "the typed comment is saved on the way out (%r)" % text[:20])
 
 
+def journey_replay(s):
+    """A replay recorded in the real program (RTRIGGER + UP twice) plays back
+    in cv-headless with every hash it stored equal; a rewind held and let go
+    leaves the program playing on."""
+    replay = os.path.join(s.work, "replay", "default_0.cvr")
+    if not start_at_menu(s, "replay"):
+        return
+    s.key(SELECT, after=1.0)
+    # A hotkey acts at most once a second: start, play a little, stop.
+    s.hold(RTRIG)
+    s.key(UP, after=0.3)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    s.key(X, after=0.6)
+    s.key(RIGHT, hold=0.5, after=0.3)
+    s.key(LEFT, hold=0.4, after=0.6)
+    s.hold(RTRIG)
+    s.key(UP, after=0.3)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    check(os.path.isfile(replay), "RTRIGGER + UP twice records replay/default_0.cvr")
+    s.hold(RTRIG)
+    s.hold(DOWN)
+    time.sleep(1.0)
+    s.release(DOWN)
+    s.release(RTRIG)
+    time.sleep(0.5)
+    check(s.emu.poll() is None, "the program plays on after a rewind")
+    s.key(SELECT, after=0.8)
+    s.keys(DOWN, 8)  # "Load Rom" -> "Exit"
+    s.key(X, after=0.5)
+    s.key(X, after=1.0)
+    wait_exit(s, "the replay journey's run")
+    if os.path.isfile(replay):
+        r = subprocess.run([HEADLESS, "--bios", os.path.join(s.work, "coleco.rom"), "--cart",
+                            os.path.join(s.work, "default.rom"), "--replay", replay],
+                           capture_output=True, text=True)
+        summary = [l for l in r.stdout.splitlines() if l.startswith("replay:")]
+        check(r.returncode == 0 and "all equal" in r.stdout,
+              "cv-headless plays the replay with every hash equal (%s%s)" %
+              (" ".join(summary), r.stderr.strip()))
+
+
 def main():
     for f in ("coleco.rom", "default.rom", "roms/controller.rom", "roms/sprites.zip"):
         if not os.path.isfile(os.path.join(DATA, f)):
@@ -674,6 +717,7 @@ def main():
         journey_failed_load(s)
         journey_screenshot_numbers(s)
         journey_editor_closed(s)
+        journey_replay(s)
     finally:
         s.stop()
         if failures or os.environ.get("CV_JOURNEYS_KEEP"):

@@ -120,7 +120,7 @@ TEST_F(ConfigFilesTest, SettingsAllKeysAndTheExactWrittenForm) {
   EXPECT_EQ(read_file(path("set/Frogger.set")),
             "zub_cpu_clock=400\nzub_reverse_analog=1\nzub_skip_max_frame=3\ncv_view_fps=1\n"
             "cv_snd_enable=0\ncv_render_mode=5\ncv_vsync=1\ncv_ntsc=0\ncv_speed_limiter=-2\n"
-            "cv_auto_fire_period=25\ncv_sgm_enable=0\n");
+            "cv_auto_fire_period=25\ncv_sgm_enable=0\ncv_rewind=1\ncv_rewind_seconds=60\n");
   app.settings.sgm_enable = 1;
   sgm_set_present(true);
 }

@@ -24,6 +24,8 @@ TEST_F(KeyMapTest, DefaultTableAsDocumented) {
   EXPECT_EQ(kDefaultKeyMap.layer[kLayerR][kButtonX], kCommandAutofire);
   EXPECT_EQ(kDefaultKeyMap.layer[kLayerR][kButtonJoyRight], kCommandIncFire);
   EXPECT_EQ(kDefaultKeyMap.layer[kLayerR][kButtonJoyLeft], kCommandDecFire);
+  EXPECT_EQ(kDefaultKeyMap.layer[kLayerR][kButtonJoyUp], kCommandRecord);
+  EXPECT_EQ(kDefaultKeyMap.layer[kLayerR][kButtonJoyDown], kCommandRewind);
   for (int layer = 0; layer < kLayerCount; ++layer) {
     EXPECT_EQ(kDefaultKeyMap.layer[layer][kButtonSelect], kUnassigned);
     EXPECT_EQ(kDefaultKeyMap.layer[layer][kButtonStart], kUnassigned);
@@ -36,7 +38,9 @@ TEST_F(KeyMapTest, DefaultTableAsDocumented) {
 TEST_F(KeyMapTest, CodeTables) {
   EXPECT_EQ(key_code_name(11), "POUND");
   EXPECT_EQ(key_code_name(30), "C_SCREEN");
-  EXPECT_EQ(key_code_name(31), "");
+  EXPECT_EQ(key_code_name(31), "C_REWIND");
+  EXPECT_EQ(key_code_name(32), "C_RECORD");
+  EXPECT_EQ(key_code_name(33), "");
   EXPECT_EQ(key_code_name(-1), "");
   EXPECT_EQ(key_code_for_char('7'), 7);
   EXPECT_EQ(key_code_for_char('*'), 10);

@@ -7,10 +7,13 @@
 //                                       console's alone) and their callbacks,
 //                                       and exit, for counting instructions
 //                                       per sample:
-//   valgrind --tool=callgrind --toggle-collect='audio_frame_end*'
-//     --toggle-collect='psg_play_write*' --toggle-collect='ay_write*'
+//   valgrind --tool=callgrind --toggle-collect='*one_frame*'
 //     machine_audio_bench --frames 600
-// (one command line), and --toggle-collect='audio_mix*' for the callback.
+// (one command line; divide by 600 x 735 samples), and
+// --toggle-collect='audio_mix*' for the callback. one_frame is kept out of
+// line because link-time optimisation inlines the frame end into it.
+// Building with -DCMAKE_CXX_FLAGS=-DCV_SCALAR_SYNTH counts the portable
+// synthesis loops (the handheld's) instead of the SSE2 ones.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,7 +51,7 @@ void set_up_chips() {
 
 // A frame of a music driver: a volume and a pitch change on each chip at
 // a few points of the frame, then the frame end.
-void one_frame(int n) {
+[[gnu::noinline]] void one_frame(int n) {
   psg_play_write(1000, static_cast<uint8_t>(0x90 | (n & 3)));
   psg_play_write(1200, static_cast<uint8_t>(0x80 | (n & 0x0F)));
   psg_play_write(1200, 0x0F);

@@ -16,6 +16,7 @@
 #include "machine/cartridge.h"
 #include "machine/file_fixture.h"
 #include "machine/machine_fixture.h"
+#include "machine/sgm.h"
 
 namespace {
 
@@ -156,14 +157,21 @@ TEST_F(StateFileTest, PlainSaveIsTheRawStream) {
   const Stream file = read_file(path);
   ASSERT_GT(file.size(), s.size());
   EXPECT_EQ(Stream(file.begin(), file.begin() + kStateSize), s);
-  std::string tags;
-  size_t at = kStateSize + kStateTrailerHeaderSize;
-  while (at + kStateSectionHeaderSize <= file.size()) {
-    tags += std::string(file.begin() + at, file.begin() + at + 4) + " ";
-    at += kStateSectionHeaderSize + (file[at + 8] | file[at + 9] << 8 | file[at + 10] << 16);
-  }
-  EXPECT_EQ(tags, "SNPL AY38 SGMR ");
+  const auto tags_of = [](const Stream& f) {
+    std::string tags;
+    size_t at = kStateSize + kStateTrailerHeaderSize;
+    while (at + kStateSectionHeaderSize <= f.size()) {
+      tags += std::string(f.begin() + at, f.begin() + at + 4) + " ";
+      at += kStateSectionHeaderSize + (f[at + 8] | f[at + 9] << 8 | f[at + 10] << 16);
+    }
+    return tags;
+  };
+  // The module's sections only once a game has used one of its ports.
+  EXPECT_EQ(tags_of(file), "SNPL ");
   EXPECT_TRUE(read_file(path + ".tmp").empty());
+  ASSERT_TRUE(sgm_out(0x50, 7));
+  ASSERT_EQ(save_state_file(path.c_str(), 0), 0);
+  EXPECT_EQ(tags_of(read_file(path)), "SNPL AY38 SGMR ");
 }
 
 // Hook-driven run: a state saved or loaded at the input step of one frame

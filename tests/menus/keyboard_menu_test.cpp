@@ -67,7 +67,7 @@ TEST_F(KeyboardMenuTest, ValueNamesAreDrawnPaddedTo12) {
   m.layer[kLayerStandard][kButtonUp] = kUnassigned;
   m.layer[kLayerStandard][kButtonDown] = kLayerShiftL;
   m.layer[kLayerStandard][kButtonLeft] = kLayerShiftR;
-  m.layer[kLayerStandard][kButtonRight] = 31;
+  m.layer[kLayerStandard][kButtonRight] = 33;
   m.layer[kLayerStandard][kButtonX] = kKeyPound;
   m.layer[kLayerStandard][kButtonA] = kCommandScreen;
   m.layer[kLayerStandard][kButtonY] = INT_MIN;
@@ -78,7 +78,7 @@ TEST_F(KeyboardMenuTest, ValueNamesAreDrawnPaddedTo12) {
   EXPECT_TRUE(shows(120, 25, "UNASSIGNED  ", grey));
   EXPECT_TRUE(shows(120, 35, "L MAPPING   ", grey));
   EXPECT_TRUE(shows(120, 45, "R MAPPING   ", grey));
-  EXPECT_TRUE(shows(120, 55, "KEY 31      ", grey));
+  EXPECT_TRUE(shows(120, 55, "KEY 33      ", grey));
   EXPECT_TRUE(shows(120, 65, "POUND       ", grey));
   EXPECT_TRUE(shows(120, 75, "C_SCREEN    ", grey));
   EXPECT_TRUE(shows(120, 85, "KEY -2147483", grey)) << "cut to 12 characters";
@@ -91,8 +91,8 @@ TEST_F(KeyboardMenuTest, KeyCycleWrapsOnAButtonLine) {
     int32_t result;
   };
   const Case cases[] = {
-      {kLayerShiftR, kCodeLeft, kCommandScreen},
-      {kCommandScreen, kCodeRight, kLayerShiftR},
+      {kLayerShiftR, kCodeLeft, kCommandRecord},
+      {kCommandRecord, kCodeRight, kLayerShiftR},
       {kUnassigned, kCodeRight, 0},
       {5, kCodeB, 5},  // a press changes nothing on a button line
   };

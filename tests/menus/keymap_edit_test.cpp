@@ -23,7 +23,9 @@ TEST(KeymapEdit, ValueNames) {
       {11, "POUND"},
       {12, "FIRE1"},
       {30, "C_SCREEN"},
-      {31, "KEY 31"},
+      {31, "C_REWIND"},
+      {32, "C_RECORD"},
+      {33, "KEY 33"},
       {-4, "KEY -4"},
       {INT_MIN, "KEY -2147483648"},
   };
@@ -41,8 +43,8 @@ TEST(KeymapEdit, KeyCycleWrapsAtBothEnds) {
     int32_t to;
   };
   const Case cases[] = {
-      {-3, -1, 30},      {30, 1, -3},      {-1, 1, 0},    {0, -1, -1},
-      {INT_MIN, -1, 30}, {INT_MAX, 1, -3}, {100, -1, 99}, {-100, 1, -99},
+      {-3, -1, 32},      {32, 1, -3},      {-1, 1, 0},    {0, -1, -1},
+      {INT_MIN, -1, 32}, {INT_MAX, 1, -3}, {100, -1, 99}, {-100, 1, -99},
   };
   for (const Case& c : cases)
     EXPECT_EQ(step_key_value(c.from, c.direction), c.to) << c.from << " " << c.direction;
@@ -52,14 +54,14 @@ TEST(KeymapEdit, KeyCycleVisitsEveryValueOnce) {
   for (int direction : {-1, 1}) {
     std::set<int32_t> seen;
     int32_t v = kKeyCycleFirst;
-    for (int i = 0; i < 34; ++i) {
+    for (int i = 0; i < 36; ++i) {
       seen.insert(v);
       v = step_key_value(v, direction);
     }
     EXPECT_EQ(v, kKeyCycleFirst);
-    EXPECT_EQ(seen.size(), 34u);
+    EXPECT_EQ(seen.size(), 36u);
     EXPECT_EQ(*seen.begin(), -3);
-    EXPECT_EQ(*seen.rbegin(), 30);
+    EXPECT_EQ(*seen.rbegin(), 32);
   }
 }
 

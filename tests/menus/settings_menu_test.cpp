@@ -17,7 +17,7 @@ namespace {
 
 const std::vector<std::string> kMessages = {"File loaded !", "Can't load file !", "File saved !",
                                             "Can't save file !", "Reset Settings !"};
-const std::vector<int> kRows = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145, 165};
+const std::vector<int> kRows = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 145, 165, 175, 185};
 constexpr int kLabelX = 50, kValueX = 190, kMessageX = 210, kMessageY = 110;
 constexpr int kNtscLine = 233, kPalLine = 280;
 
@@ -258,10 +258,10 @@ TEST_F(SettingsMenuTest, SaveAppliesTheEditsAndWritesTheGamesFile) {
 TEST_F(SettingsMenuTest, BackToMenuAppliesAndLeaves) {
   settings_selection = 2;
   press(kKeyRight);  // limit 51
-  press(kKeyUp, 4);  // 1, 0, the module's entry, then "Back to Menu"
+  press(kKeyUp, 6);  // 1, 0, the rewind entries, the module's, then "Back to Menu"
   tap(kKeyB);
   run();
-  EXPECT_EQ(highlights_seen(), (std::vector<int>{2, 1, 0, 12, 11}));
+  EXPECT_EQ(highlights_seen(), (std::vector<int>{2, 1, 0, 14, 13, 12, 11}));
   EXPECT_EQ(app.settings.speed_limiter, 51);
 }
 
@@ -274,7 +274,7 @@ TEST_F(SettingsMenuTest, TriggerStartAndYDoNothingAndTheHighlightWraps) {
   press(kKeyDown);
   tap(kKeyA);
   run();
-  EXPECT_EQ(highlights_seen(), (std::vector<int>{0, 12, 0}));
+  EXPECT_EQ(highlights_seen(), (std::vector<int>{0, 14, 0}));
   EXPECT_TRUE(messages_seen().empty());
   EXPECT_EQ(std::memcmp(&before, &app.settings, sizeof before), 0);
 }

@@ -25,7 +25,8 @@ constexpr int kCommentCut = 50;
 bool listed_in_kind(const DirEntry& e) {
   int kind = file_kind_of(e.name);
   int wanted = browser_memory.browser_kind;
-  return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge);
+  return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge) ||
+         (kind == kKindReplay && wanted == kKindState);
 }
 
 // a + b into out when it fits a path buffer; out untouched otherwise.

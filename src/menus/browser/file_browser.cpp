@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "controls/app_state.h"
 #include "controls/buttons.h"
 #include "controls/cheats.h"
 #include "controls/joystick.h"
 #include "controls/keymap.h"
 #include "controls/settings.h"
+#include "controls/time_travel.h"
 #include "machine/cartridge.h"
 #include "menus/browser/browser_screen.h"
 #include "menus/browser/browser_state.h"
@@ -38,6 +41,15 @@ constexpr KindLoader kKindLoaders[] = {
     {kKindJoystick, load_joystick},
     {kKindCheats, load_cheats},
     {kKindSettings, load_settings},
+    // A replay is watched from the state browser (the only one listing it).
+    {kKindReplay,
+     [](const char* path) {
+       if (browser_memory.browser_kind != kKindState) return 1;
+       char why[200];
+       if (watch_replay(path, why, sizeof why) == 0) return 0;
+       std::fprintf(stderr, "cvemu: cannot play replay '%s': %s\n", path, why);
+       return 1;
+     }},
 };
 
 // Loads path by its kind: 1 loaded, -1 missing, of no known kind, or

@@ -13,9 +13,9 @@ struct KindExtension {
 };
 
 constexpr KindExtension kKindExtensions[] = {
-    {"rom", kKindCartridge}, {"col", kKindCartridge}, {"sta", kKindState},
-    {"stz", kKindState},     {"kbd", kKindKeyMap},    {"joy", kKindJoystick},
-    {"cht", kKindCheats},    {"zip", kKindArchive},   {"set", kKindSettings},
+    {"rom", kKindCartridge}, {"col", kKindCartridge}, {"sta", kKindState},  {"stz", kKindState},
+    {"kbd", kKindKeyMap},    {"joy", kKindJoystick},  {"cht", kKindCheats}, {"zip", kKindArchive},
+    {"set", kKindSettings},  {"cvr", kKindReplay},
 };
 
 }  // namespace

@@ -11,6 +11,7 @@ enum FileKind : int {
   kKindCheats = 5,     // ".cht"
   kKindArchive = 6,    // ".zip", listed with the cartridges
   kKindSettings = 7,   // ".set"
+  kKindReplay = 8,     // ".cvr", listed with the states
 };
 
 // The kind of a file name: the text after its last "." against the

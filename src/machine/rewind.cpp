@@ -1,0 +1,753 @@
+// Rewind ring.
+//
+// A difference is "u32 stream size, then runs of (u32 offset, u16 length,
+// bytes)", all little-endian: the stream is the reference with each run
+// written over it. The live state is compared with the reference in
+// place (through the serialiser's pieces), 256 bytes at a time, so a frame
+// that changed a few hundred bytes costs one pass of comparisons.
+//
+// A "second" below is the span from one key to the next (kKeySeconds).
+// Each state is a difference against the state before it, each key one
+// against the key before it, and the base is the oldest kept key: so the
+// differences stay as small as a frame's changes, and dropping the oldest
+// second moves the base on to the next key. The differences of the second
+// being played are kept as they are; when the next key starts, that
+// second is compressed in one go, which costs far less than compressing
+// each small difference on its own (zlib's fixed cost per stream outweighs
+// a few hundred bytes). The RAM's mirrors are left out of the differences
+// while they repeat it (the serialiser says so) and copied back when a
+// state is rebuilt.
+//
+// The compressed seconds lie in one arena, oldest first; a new one goes to
+// the arena's start as soon as the oldest ones have left room there, so
+// the memory touched stays near what is kept.
+#include "machine/rewind.h"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "machine/memory.h"
+#include "machine/state_file.h"
+
+namespace {
+
+// The longest state the serialiser makes: the stream and its sections.
+constexpr uint32_t kStreamMax = kStateFileMax;
+// A difference: its size word, and runs whose 6-byte heads are paid for
+// by the gaps of at least kRunGap equal bytes between them (a run of one
+// byte and a gap of eight take 7 bytes for 9), so never more than the
+// stream, with a head per 64 KB run.
+constexpr uint32_t kDiffMax = kStreamMax + kStreamMax / 1024 + 64;
+constexpr uint32_t kChunk = 4096;
+constexpr uint32_t kBlock = 256;
+constexpr uint32_t kRunGap = 8;
+constexpr uint32_t kRunMax = 0xFFFF;
+constexpr uint32_t kRunHead = 6;
+constexpr size_t kMinArena = 2u << 20;
+constexpr int kWindowBits = 15;
+// The compressor's hash table (2^(level + 7) entries), cleared for each second.
+constexpr int kMemLevel = 6;
+// Seconds from one key to the next.
+constexpr int kKeySeconds = 4;
+
+// The differences of one second, before compression; a second with more
+// is closed early (its next state becomes a key).
+constexpr uint32_t kGroupMax = 512u << 10;
+constexpr uint32_t kPackedMax = kGroupMax + kGroupMax / 64 + 1024;
+static_assert(kDiffMax * 2 < kGroupMax, "a key and a state fit a second");
+
+struct Entry {
+  uint32_t group;   // sequence number of its second
+  uint32_t offset;  // of its difference in the second's bytes
+  uint32_t length;
+  uint32_t frame;  // frame-end count when taken
+};
+
+// Where a stream's repeated pieces lie (the serialiser's pieces with a
+// period): they are left out of every difference and copied back from
+// their source when a stream is rebuilt.
+constexpr int kMaxRepeats = 2;
+struct Repeat {
+  uint32_t at, size, period, source;
+};
+// And the fixed pieces (left out of every difference: the base holds them).
+constexpr int kMaxFixed = 2;
+struct Layout {
+  Repeat repeat[kMaxRepeats];
+  int count;
+  uint32_t fixed_at[kMaxFixed], fixed_size[kMaxFixed];
+  int fixed_count;
+};
+bool same_layout(const Layout& a, const Layout& b) {
+  if (a.count != b.count || a.fixed_count != b.fixed_count) return false;
+  for (int i = 0; i < a.fixed_count; ++i)
+    if (a.fixed_at[i] != b.fixed_at[i] || a.fixed_size[i] != b.fixed_size[i]) return false;
+  for (int i = 0; i < a.count; ++i)
+    if (a.repeat[i].at != b.repeat[i].at || a.repeat[i].size != b.repeat[i].size ||
+        a.repeat[i].period != b.repeat[i].period || a.repeat[i].source != b.repeat[i].source)
+      return false;
+  return true;
+}
+void fix_repeats(uint8_t* stream, uint32_t size, const Layout& layout) {
+  for (int i = 0; i < layout.count; ++i) {
+    const Repeat& r = layout.repeat[i];
+    if (r.at + r.size > size || r.source + r.period > size) continue;
+    for (uint32_t o = 0; o < r.size; o += r.period)
+      std::memcpy(stream + r.at + o, stream + r.source,
+                  r.size - o < r.period ? r.size - o : r.period);
+  }
+}
+
+// A second: its key's difference first, flushed on its own in the
+// compressed stream so that it can be read without the rest.
+struct Group {
+  uint32_t offset;   // in the arena (sealed seconds)
+  uint32_t size;     // compressed bytes
+  uint32_t raw;      // bytes before compression
+  uint32_t key_raw;  // of which the key's difference
+  Layout layout;     // of all its states
+};
+
+struct Ring {
+  bool running = false;
+  int seconds = 0;
+  int key_every = 0;  // states per key
+  int max_states = 0;
+
+  uint8_t* arena = nullptr;
+  size_t arena_size = 0;
+  size_t head = 0;       // where the next entry goes
+  bool wrapped = false;  // entries lie at [oldest, wrap_end) and [0, head)
+  size_t wrap_end = 0;
+  size_t bytes_kept = 0;  // sum of entry sizes
+
+  Entry* entries = nullptr;  // circular table
+  int capacity = 0;
+  int first = 0;  // table index of the oldest entry
+  int count = 0;
+  uint32_t first_seq = 0;  // sequence number of the oldest entry
+
+  Group* groups = nullptr;  // circular table; the newest is open
+  int group_capacity = 0;
+  int group_first = 0;
+  int group_count = 0;
+  uint32_t group_first_seq = 0;
+  uint8_t* open = nullptr;  // the open second's differences
+  uint32_t open_size = 0;
+  uint8_t* decoded = nullptr;  // a sealed second, decompressed
+  uint32_t decoded_seq = 0;
+  bool decoded_valid = false;
+
+  uint8_t* base = nullptr;  // the first state, whole
+  uint32_t base_size = 0;
+  uint8_t* prev = nullptr;  // the state taken last, whole
+  uint32_t prev_size = 0;
+  uint8_t* last_key = nullptr;  // the newest key, whole
+  uint32_t last_key_size = 0;
+  uint8_t* scratch = nullptr;      // a key's difference, decompressed
+  uint8_t* restore_key = nullptr;  // a key rebuilt for restoring
+  uint32_t restore_key_size = 0;
+  uint32_t restore_key_seq = 0;
+  bool restore_key_valid = false;
+  uint8_t* restored = nullptr;  // a state rebuilt for restoring
+  uint8_t* packed = nullptr;    // a second, compressed
+
+  z_stream deflater{};
+  z_stream inflater{};
+  bool deflater_ready = false, inflater_ready = false;
+
+  bool have_base = false;
+  uint32_t resets_seen = 0;  // machine_reset_count after the ring's own restores
+  uint32_t frame = 0;        // frame-end count of the next capture
+  int states_in_group = 0;
+  bool stepping = false;
+  int cursor = 0;  // logical index of the state shown
+  uint32_t restored_frame = 0;
+};
+Ring ring;
+
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t get16(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8); }
+uint32_t get32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+Entry& entry_at(int logical) { return ring.entries[(ring.first + logical) % ring.capacity]; }
+Group& group_at(int logical) {
+  return ring.groups[(ring.group_first + logical) % ring.group_capacity];
+}
+
+// --- differences -----------------------------------------------------------
+
+struct Pieces {
+  StatePiece piece[kStatePieceMax];
+  int count;
+  uint32_t total;
+  Layout layout;
+};
+
+// Copies stream bytes [from, from + size) out of the pieces.
+void copy_from_pieces(const Pieces& ps, uint32_t from, uint32_t size, uint8_t* out) {
+  uint32_t start = 0;
+  for (int i = 0; i < ps.count && size > 0; ++i) {
+    const StatePiece& p = ps.piece[i];
+    const uint32_t end = start + p.size;
+    if (from < end) {
+      const uint32_t at = from - start;
+      const uint32_t n = p.size - at < size ? p.size - at : size;
+      std::memcpy(out, p.data + at, n);
+      out += n;
+      from += n;
+      size -= n;
+    }
+    start = end;
+  }
+}
+
+struct DiffWriter {
+  const Pieces* ps;
+  uint8_t* out;
+  uint32_t length;  // bytes written to out
+  bool open = false;
+  uint32_t run_start = 0, run_end = 0;
+
+  void close() {
+    if (!open) return;
+    open = false;
+    for (uint32_t at = run_start; at < run_end; at += kRunMax) {
+      const uint32_t n = run_end - at < kRunMax ? run_end - at : kRunMax;
+      put32(out + length, at);
+      put16(out + length + 4, n);
+      copy_from_pieces(*ps, at, n, out + length + kRunHead);
+      length += kRunHead + n;
+    }
+  }
+  // Bytes [from, to) changed.
+  void mark(uint32_t from, uint32_t to) {
+    if (open && from - run_end < kRunGap) {
+      run_end = to;
+      return;
+    }
+    close();
+    open = true;
+    run_start = from;
+    run_end = to;
+  }
+};
+
+// Changed bytes of one block that is known to differ (or to reach past
+// the reference), found a word at a time.
+void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n,
+                uint32_t ref_size) {
+  uint32_t i = 0;
+  if (at + n <= ref_size) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t a, b;
+      std::memcpy(&a, live + i, 8);
+      std::memcpy(&b, ref + i, 8);
+      if (a == b) continue;
+      // Only the bytes from the first to the last that changed.
+      uint32_t first = 0, last = 7;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      const uint64_t x = a ^ b;
+      first = static_cast<uint32_t>(__builtin_ctzll(x)) / 8;
+      last = 7 - static_cast<uint32_t>(__builtin_clzll(x)) / 8;
+#else
+      while (live[i + first] == ref[i + first]) ++first;
+      while (live[i + last] == ref[i + last]) --last;
+#endif
+      w.mark(at + i + first, at + i + last + 1);
+    }
+  }
+  for (; i < n; ++i)
+    if (at + i >= ref_size || live[i] != ref[i]) w.mark(at + i, at + i + 1);
+}
+
+// The difference of the live stream against ref, into out; its length.
+// Whole chunks are compared first, so an unchanged one costs a single
+// comparison; a changed one is looked at block by block.
+uint32_t encode_diff(const Pieces& ps, const uint8_t* ref, uint32_t ref_size, uint8_t* out) {
+  DiffWriter w{&ps, out, 4};
+  put32(out, ps.total);
+  uint32_t start = 0;
+  for (int i = 0; i < ps.count; ++i) {
+    const StatePiece& p = ps.piece[i];
+    if (p.period != 0 || p.fixed) {
+      start += p.size;
+      continue;
+    }
+    for (uint32_t chunk = 0; chunk < p.size; chunk += kChunk) {
+      const uint32_t chunk_n = p.size - chunk < kChunk ? p.size - chunk : kChunk;
+      if (start + chunk + chunk_n <= ref_size &&
+          std::memcmp(p.data + chunk, ref + start + chunk, chunk_n) == 0)
+        continue;
+      for (uint32_t off = chunk; off < chunk + chunk_n; off += kBlock) {
+        const uint32_t n = chunk + chunk_n - off < kBlock ? chunk + chunk_n - off : kBlock;
+        const uint32_t at = start + off;
+        if (at + n <= ref_size && std::memcmp(p.data + off, ref + at, n) == 0) continue;
+        diff_block(w, p.data + off, ref + at, at, n, ref_size);
+      }
+    }
+    start += p.size;
+  }
+  w.close();
+  return w.length;
+}
+
+// The difference written over the stream in out (its size in *size);
+// false when the difference does not fit the stream it names.
+bool apply_diff_in_place(const uint8_t* d, uint32_t length, uint8_t* out, uint32_t* out_size) {
+  if (length < 4) return false;
+  const uint32_t total = get32(d);
+  if (total > kStreamMax) return false;
+  uint32_t at = 4;
+  while (at < length) {
+    if (length - at < kRunHead) return false;
+    const uint32_t offset = get32(d + at), n = get16(d + at + 4);
+    at += kRunHead;
+    if (n > length - at || offset > total || n > total - offset) return false;
+    std::memcpy(out + offset, d + at, n);
+    at += n;
+  }
+  *out_size = total;
+  return true;
+}
+
+// --- the arena ---------------------------------------------------------------
+
+// Start of the oldest sealed second in the arena (the open one is not there).
+size_t arena_tail() { return group_at(0).offset; }
+int sealed_count() { return ring.group_count - 1; }
+
+const uint8_t* key_diff_of(int logical_group, uint32_t* length);
+
+// Drops the oldest second: its key and the states after it. The base
+// becomes the next second's key.
+void drop_oldest_group() {
+  if (ring.group_count > 1) {
+    uint32_t length = 0;
+    const uint8_t* d = key_diff_of(1, &length);
+    if (d != nullptr && apply_diff_in_place(d, length, ring.base, &ring.base_size))
+      fix_repeats(ring.base, ring.base_size, group_at(1).layout);
+  }
+  const Group g = group_at(0);
+  const uint32_t g_seq = ring.group_first_seq;
+  while (ring.count > 0 && entry_at(0).group == g_seq) {
+    ring.first = (ring.first + 1) % ring.capacity;
+    --ring.count;
+    ++ring.first_seq;
+  }
+  ring.group_first = (ring.group_first + 1) % ring.group_capacity;
+  --ring.group_count;
+  ++ring.group_first_seq;
+  ring.bytes_kept -= g.size;
+  if (sealed_count() <= 0) {
+    ring.head = 0;
+    ring.wrapped = false;
+  } else if (ring.wrapped && arena_tail() < ring.head) {
+    ring.wrapped = false;  // the run at the arena's end is gone
+  }
+}
+
+// Room in the arena for n bytes; the oldest seconds make way when needed.
+// The open second (the newest group) is never dropped here.
+size_t place(size_t n) {
+  for (;;) {
+    if (sealed_count() <= 0) {
+      ring.head = 0;
+      ring.wrapped = false;
+      return 0;
+    }
+    const size_t tail = arena_tail();
+    if (!ring.wrapped) {
+      if (tail >= n) {
+        ring.wrapped = true;
+        ring.wrap_end = ring.head;
+        return 0;
+      }
+      if (ring.head + n <= ring.arena_size) return ring.head;
+    } else if (ring.head + n <= tail) {
+      return ring.head;
+    }
+    drop_oldest_group();
+  }
+}
+
+// Compresses the open second into the arena.
+bool seal_open_group() {
+  if (ring.group_count == 0) return true;
+  Group& g = group_at(ring.group_count - 1);
+  z_stream& z = ring.deflater;
+  deflateReset(&z);
+  z.next_in = ring.open;
+  z.avail_in = g.key_raw;
+  z.next_out = ring.packed;
+  z.avail_out = kPackedMax;
+  if (deflate(&z, Z_FULL_FLUSH) != Z_OK) return false;
+  z.avail_in = ring.open_size - g.key_raw;
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
+  const size_t n = kPackedMax - z.avail_out;
+  // The open second is the newest group: place() drops only older ones.
+  const size_t at = place(n);
+  std::memcpy(ring.arena + at, ring.packed, n);
+  Group& sealed = group_at(ring.group_count - 1);
+  sealed.offset = static_cast<uint32_t>(at);
+  sealed.size = static_cast<uint32_t>(n);
+  sealed.raw = ring.open_size;
+  ring.head = at + n;
+  ring.bytes_kept += n;
+  ring.open_size = 0;
+  return true;
+}
+
+// Opens a new second (after sealing the one before).
+bool open_group() {
+  if (!seal_open_group()) return false;
+  while (ring.group_count >= ring.group_capacity) drop_oldest_group();
+  group_at(ring.group_count) = Group{};
+  ++ring.group_count;
+  ring.open_size = 0;
+  return true;
+}
+
+// The difference of a second's key against the key before it: the open
+// second's as it is, a sealed one's decompressed on its own.
+const uint8_t* key_diff_of(int logical_group, uint32_t* length) {
+  const Group& g = group_at(logical_group);
+  if (logical_group == ring.group_count - 1) {
+    *length = g.key_raw;
+    return ring.open;
+  }
+  z_stream& z = ring.inflater;
+  inflateReset(&z);
+  z.next_in = ring.arena + g.offset;
+  z.avail_in = g.size;
+  z.next_out = ring.scratch;
+  z.avail_out = g.key_raw;
+  const int r = inflate(&z, Z_SYNC_FLUSH);
+  if ((r != Z_OK && r != Z_BUF_ERROR && r != Z_STREAM_END) || z.avail_out != 0) return nullptr;
+  *length = g.key_raw;
+  return ring.scratch;
+}
+
+uint32_t open_group_seq() { return ring.group_first_seq + ring.group_count - 1; }
+
+// The bytes of second `seq`: the open one as it is, a sealed one
+// decompressed (kept for the next call); nullptr on failure.
+const uint8_t* group_bytes(uint32_t seq) {
+  if (seq == open_group_seq()) return ring.open;
+  if (ring.decoded_valid && ring.decoded_seq == seq) return ring.decoded;
+  ring.decoded_valid = false;
+  const Group& g = group_at(static_cast<int>(seq - ring.group_first_seq));
+  z_stream& z = ring.inflater;
+  inflateReset(&z);
+  z.next_in = ring.arena + g.offset;
+  z.avail_in = g.size;
+  z.next_out = ring.decoded;
+  z.avail_out = kGroupMax;
+  if (inflate(&z, Z_FINISH) != Z_STREAM_END || kGroupMax - z.avail_out != g.raw) return nullptr;
+  ring.decoded_valid = true;
+  ring.decoded_seq = seq;
+  return ring.decoded;
+}
+
+// The stream of the state at logical index i, rebuilt; nullptr on failure.
+const uint8_t* rebuild(int i, uint32_t* size) {
+  int k = i;
+  const uint32_t g = entry_at(i).group;
+  while (k > 0 && entry_at(k - 1).group == g) --k;
+  const uint8_t* bytes = group_bytes(g);
+  if (bytes == nullptr) return nullptr;
+  if (!ring.restore_key_valid || ring.restore_key_seq != g) {
+    // The base is the oldest second's key; each later key is a difference
+    // against the one before it.
+    ring.restore_key_valid = false;
+    std::memcpy(ring.restore_key, ring.base, ring.base_size);
+    ring.restore_key_size = ring.base_size;
+    const int last = static_cast<int>(g - ring.group_first_seq);
+    for (int j = 1; j <= last; ++j) {
+      uint32_t length = 0;
+      const uint8_t* d = key_diff_of(j, &length);
+      if (d == nullptr || !apply_diff_in_place(d, length, ring.restore_key, &ring.restore_key_size))
+        return nullptr;
+      fix_repeats(ring.restore_key, ring.restore_key_size, group_at(j).layout);
+    }
+    ring.restore_key_valid = true;
+    ring.restore_key_seq = g;
+  }
+  if (i == k) {
+    *size = ring.restore_key_size;
+    return ring.restore_key;
+  }
+  // Each state is a difference against the one before it in its second.
+  std::memcpy(ring.restored, ring.restore_key, ring.restore_key_size);
+  *size = ring.restore_key_size;
+  for (int j = k + 1; j <= i; ++j) {
+    const Entry& e = entry_at(j);
+    if (!apply_diff_in_place(bytes + e.offset, e.length, ring.restored, size)) return nullptr;
+  }
+  fix_repeats(ring.restored, *size, group_at(static_cast<int>(g - ring.group_first_seq)).layout);
+  return ring.restored;
+}
+
+void free_all() {
+  if (ring.deflater_ready) deflateEnd(&ring.deflater);
+  if (ring.inflater_ready) inflateEnd(&ring.inflater);
+  std::free(ring.arena);
+  std::free(ring.entries);
+  std::free(ring.groups);
+  std::free(ring.base);
+  std::free(ring.prev);
+  std::free(ring.last_key);
+  std::free(ring.scratch);
+  std::free(ring.restore_key);
+  std::free(ring.restored);
+  std::free(ring.open);
+  std::free(ring.decoded);
+  std::free(ring.packed);
+  ring = Ring{};
+}
+
+Pieces live_pieces() {
+  Pieces ps{};
+  ps.count = state_pieces(ps.piece);
+  for (int i = 0; i < ps.count; ++i) {
+    const StatePiece& p = ps.piece[i];
+    if (p.fixed && p.period == 0 && ps.layout.fixed_count < kMaxFixed) {
+      ps.layout.fixed_at[ps.layout.fixed_count] = ps.total;
+      ps.layout.fixed_size[ps.layout.fixed_count++] = p.size;
+    } else if (p.fixed) {
+      ps.piece[i].fixed = false;  // more than this ring lays out: compared as it is
+    }
+    if (p.period != 0 && ps.layout.count < kMaxRepeats && p.period <= p.size)
+      ps.layout.repeat[ps.layout.count++] = Repeat{ps.total, p.size, p.period, p.repeat_of};
+    else if (p.period != 0)
+      ps.piece[i].period = 0;  // more than this ring lays out: compared as it is
+    ps.total += p.size;
+  }
+  return ps;
+}
+
+}  // namespace
+
+bool rewind_start(int seconds, int frames_per_second) {
+  rewind_stop();
+  if (seconds < kRewindMinSeconds) seconds = kRewindMinSeconds;
+  if (seconds > kRewindMaxSeconds) seconds = kRewindMaxSeconds;
+  if (frames_per_second < 1) frames_per_second = 60;
+  ring.seconds = seconds;
+  ring.key_every = kKeySeconds * frames_per_second / kRewindInterval;
+  ring.max_states = seconds * frames_per_second / kRewindInterval + ring.key_every;
+  ring.capacity = ring.max_states + 1;
+  // Seconds closed early (too many differences) are shorter: room for one
+  // group per state at worst.
+  ring.group_capacity = ring.capacity + 1;
+  ring.arena_size = kRewindBytesPerMinute * static_cast<size_t>(seconds) / 60;
+  if (ring.arena_size < kMinArena) ring.arena_size = kMinArena;
+  // The pages of the arena are touched only as seconds reach them.
+  ring.arena = static_cast<uint8_t*>(std::malloc(ring.arena_size));
+  ring.entries = static_cast<Entry*>(std::calloc(ring.capacity, sizeof(Entry)));
+  ring.groups = static_cast<Group*>(std::calloc(ring.group_capacity, sizeof(Group)));
+  ring.base = static_cast<uint8_t*>(std::malloc(kStreamMax));
+  ring.prev = static_cast<uint8_t*>(std::malloc(kStreamMax));
+  ring.last_key = static_cast<uint8_t*>(std::malloc(kStreamMax));
+  ring.scratch = static_cast<uint8_t*>(std::malloc(kDiffMax));
+  ring.restore_key = static_cast<uint8_t*>(std::malloc(kStreamMax));
+  ring.restored = static_cast<uint8_t*>(std::malloc(kStreamMax));
+  ring.open = static_cast<uint8_t*>(std::malloc(kGroupMax));
+  ring.decoded = static_cast<uint8_t*>(std::malloc(kGroupMax));
+  ring.packed = static_cast<uint8_t*>(std::malloc(kPackedMax));
+  bool ok = ring.arena && ring.entries && ring.groups && ring.base && ring.prev && ring.last_key &&
+            ring.scratch && ring.restore_key && ring.restored && ring.open && ring.decoded &&
+            ring.packed;
+  // Raw streams, the fastest level: a second is compressed while the next
+  // frame waits.
+  ok = ok &&
+       (ring.deflater_ready = deflateInit2(&ring.deflater, Z_BEST_SPEED, Z_DEFLATED, -kWindowBits,
+                                           kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK);
+  ok = ok && (ring.inflater_ready = inflateInit2(&ring.inflater, -kWindowBits) == Z_OK);
+  if (ok) {
+    // zlib allocates the inflater's window at its first use: do it now.
+    ring.open[0] = 0;
+    deflateReset(&ring.deflater);
+    ring.deflater.next_in = ring.open;
+    ring.deflater.avail_in = 1;
+    ring.deflater.next_out = ring.packed;
+    ring.deflater.avail_out = kPackedMax;
+    deflate(&ring.deflater, Z_FINISH);
+    inflateReset(&ring.inflater);
+    ring.inflater.next_in = ring.packed;
+    ring.inflater.avail_in = kPackedMax - ring.deflater.avail_out;
+    ring.inflater.next_out = ring.decoded;
+    ring.inflater.avail_out = 16;
+    inflate(&ring.inflater, Z_NO_FLUSH);
+  }
+  if (!ok) {
+    free_all();
+    return false;
+  }
+  ring.running = true;
+  rewind_clear();
+  return true;
+}
+
+void rewind_stop() { free_all(); }
+
+bool rewind_running() { return ring.running; }
+
+void rewind_clear() {
+  ring.count = 0;
+  ring.first = 0;
+  ring.first_seq = 0;
+  ring.group_count = 0;
+  ring.group_first = 0;
+  ring.group_first_seq = 0;
+  ring.open_size = 0;
+  ring.head = 0;
+  ring.wrapped = false;
+  ring.bytes_kept = 0;
+  ring.have_base = false;
+  ring.frame = 0;
+  ring.states_in_group = 0;
+  ring.stepping = false;
+  ring.restore_key_valid = false;
+  ring.decoded_valid = false;
+  ring.resets_seen = machine_reset_count;
+}
+
+void rewind_capture() {
+  if (!ring.running || ring.stepping) return;
+  if (ring.resets_seen != machine_reset_count) rewind_clear();
+  const uint32_t frame = ring.frame++;
+  if (frame % kRewindInterval != 0) return;
+  const Pieces ps = live_pieces();
+  if (ps.count == 0 || ps.total > kStreamMax) return;
+  if (!ring.have_base) {
+    copy_from_pieces(ps, 0, ps.total, ring.base);
+    ring.base_size = ps.total;
+    std::memcpy(ring.last_key, ring.base, ring.base_size);
+    ring.last_key_size = ring.base_size;
+    ring.have_base = true;
+    ring.states_in_group = 0;
+  }
+  const bool key = ring.states_in_group == 0 || ring.group_count == 0 ||
+                   ps.total != ring.prev_size || ring.open_size + kDiffMax > kGroupMax ||
+                   !same_layout(ps.layout, group_at(ring.group_count - 1).layout);
+  if (key && !open_group()) return;
+  if (key) group_at(ring.group_count - 1).layout = ps.layout;
+  while (ring.count >= ring.max_states) drop_oldest_group();
+  uint8_t* out = ring.open + ring.open_size;
+  const uint32_t length = key ? encode_diff(ps, ring.last_key, ring.last_key_size, out)
+                              : encode_diff(ps, ring.prev, ring.prev_size, out);
+  entry_at(ring.count) = Entry{open_group_seq(), ring.open_size, length, frame};
+  ++ring.count;
+  ring.open_size += length;
+  // The state taken becomes the reference of the next one.
+  if (key) {
+    group_at(ring.group_count - 1).key_raw = length;
+    apply_diff_in_place(out, length, ring.last_key, &ring.last_key_size);
+    fix_repeats(ring.last_key, ring.last_key_size, ps.layout);
+    std::memcpy(ring.prev, ring.last_key, ring.last_key_size);
+    ring.prev_size = ring.last_key_size;
+    ring.states_in_group = 0;
+  } else {
+    apply_diff_in_place(out, length, ring.prev, &ring.prev_size);
+  }
+  ring.states_in_group = (ring.states_in_group + 1) % ring.key_every;
+}
+
+bool rewind_step_back() {
+  if (!ring.running) return false;
+  if (!ring.stepping) {
+    ring.stepping = true;
+    ring.cursor = ring.count;
+  }
+  if (ring.cursor <= 0) return false;
+  const int target = ring.cursor - 1;
+  uint32_t size = 0;
+  const uint8_t* stream = rebuild(target, &size);
+  if (stream == nullptr || state_check(stream, size) != StateError::kNone) return false;
+  state_apply(stream, size);
+  ring.resets_seen = machine_reset_count;
+  ring.cursor = target;
+  ring.restored_frame = entry_at(target).frame;
+  return true;
+}
+
+void rewind_continue() {
+  if (!ring.stepping) return;
+  ring.stepping = false;
+  if (ring.cursor >= ring.count) return;  // nothing was restored
+  const Entry shown = entry_at(ring.cursor);
+  // The next key is a difference against the key of the second shown,
+  // which the step back rebuilt.
+  if (ring.restore_key_valid && ring.restore_key_seq == shown.group) {
+    std::memcpy(ring.last_key, ring.restore_key, ring.restore_key_size);
+    ring.last_key_size = ring.restore_key_size;
+  }
+  ring.count = ring.cursor + 1;
+  // The seconds after the one shown go; the one shown keeps its bytes (its
+  // states after the one shown are no longer listed).
+  while (ring.group_count > 0 &&
+         ring.group_first_seq + static_cast<uint32_t>(ring.group_count) - 1 > shown.group)
+    --ring.group_count;
+  if (shown.group == open_group_seq()) {
+    ring.open_size = shown.offset + shown.length;
+  } else {
+    // The second shown is sealed: an empty open second follows it.
+    group_at(ring.group_count) = Group{};
+    group_at(ring.group_count).layout = group_at(ring.group_count - 1).layout;
+    ++ring.group_count;
+    ring.open_size = 0;
+  }
+  ring.bytes_kept = 0;
+  ring.head = 0;
+  ring.wrapped = false;
+  for (int i = 0; i < sealed_count(); ++i) {
+    const Group& g = group_at(i);
+    ring.bytes_kept += g.size;
+    if (i > 0 && g.offset < group_at(i - 1).offset) {
+      ring.wrapped = true;
+      ring.wrap_end = group_at(i - 1).offset + group_at(i - 1).size;
+    }
+    ring.head = g.offset + g.size;
+  }
+  ring.frame = ring.restored_frame + 1;
+  ring.states_in_group = 0;        // the next state is a key
+  ring.restore_key_valid = false;  // new seconds take the dropped ones' numbers
+  ring.decoded_valid = false;
+}
+
+bool rewind_stepping() { return ring.stepping; }
+
+uint32_t rewind_frame() { return ring.stepping ? ring.restored_frame : ring.frame; }
+
+int rewind_states_kept() { return ring.count; }
+
+uint32_t rewind_frames_kept() {
+  if (ring.count == 0) return 0;
+  return entry_at(ring.count - 1).frame - entry_at(0).frame + kRewindInterval;
+}
+
+size_t rewind_bytes_used() {
+  if (!ring.running) return 0;
+  // The compressed seconds, the open one, the whole streams and work
+  // buffers, the tables and zlib's own (a compressor takes
+  // 2^(window + 2) + 2^(table + 9) bytes, a decompressor its window and
+  // about 7 KB).
+  constexpr size_t kZlib = (size_t{1} << (kWindowBits + 2)) + (size_t{1} << (kMemLevel + 9)) +
+                           (size_t{1} << kWindowBits) + 7200;
+  return ring.bytes_kept + 4 * size_t{kStreamMax} + 2 * size_t{kGroupMax} + kPackedMax +
+         sizeof(Entry) * static_cast<size_t>(ring.capacity) +
+         sizeof(Group) * static_cast<size_t>(ring.group_capacity) + kZlib;
+}
+
+size_t rewind_bytes_budget() { return ring.arena_size; }

@@ -1,0 +1,215 @@
+// Rewind ring on whole runs: the game played with scripted input, stepped
+// back five seconds and played on with the same input, shows the frames
+// the first run showed; and the ring's memory after two minutes of every
+// test cartridge stays within its bound while it keeps the time asked for.
+#include "machine/rewind.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "machine/banked_program.h"
+#include "machine/cartridge.h"
+#include "machine/machine_hooks.h"
+#include "machine/memory.h"
+#include "machine/render.h"
+#include "machine/scanline.h"
+#include "machine/vdp.h"
+#include "z80/z80.h"
+
+namespace {
+
+constexpr int kFps = 60;
+const std::string kGame = CV_GAME_ROM;
+const std::string kBanked = "(bank-switched program)";
+
+// Scripted controller words: a new choice every 8 frames from a fixed
+// pseudo-random sequence (moves, both fire buttons, nothing).
+uint16_t input_word(uint32_t frame) {
+  static constexpr uint16_t kChoices[] = {0xFFFF, 0xFEFF, 0xFDFF, 0xFBFF, 0xF7FF,
+                                          0xFFBF, 0xBFFF, 0xF6BF, 0xFFFF};
+  uint32_t x = (frame / 8) * 2654435761u + 12345u;
+  x ^= x >> 13;
+  return kChoices[x % (sizeof kChoices / sizeof kChoices[0])];
+}
+
+struct PlayRun {
+  uint32_t frame = 0;      // the frame whose end comes next
+  uint32_t last = 0;       // stop after this frame
+  uint32_t rewind_at = 0;  // 0: never
+  uint32_t rewind_frames = 0;
+  bool skip_hash = false;
+  bool use_ring = false;
+  std::vector<uint64_t> hashes;
+};
+PlayRun run;
+
+int frame_input() {
+  if (run.use_ring) rewind_capture();
+  if (run.rewind_at != 0 && run.frame == run.rewind_at) {
+    run.rewind_at = 0;
+    while (rewind_step_back() && rewind_frame() > run.frame - run.rewind_frames) {
+    }
+    run.frame = rewind_frame();
+    rewind_continue();
+    run.skip_hash = true;  // the picture of this frame end is the one before the step
+  }
+  controllers.word[0] = input_word(run.frame + 1);
+  return 0;
+}
+
+void frame_present() {
+  if (run.skip_hash) {
+    run.skip_hash = false;
+  } else {
+    if (run.hashes.size() <= run.frame) run.hashes.resize(run.frame + 1);
+    run.hashes[run.frame] = frame_hash(frame_buffer);
+  }
+  if (run.frame == run.last) machine_stop = true;
+  ++run.frame;
+}
+
+class RewindTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    rewind_stop();
+    machine_hooks = MachineHooks{};
+    free_renderer();
+    free_machine();
+  }
+  // Plays cart from power-on (memory and VRAM as allocated) to the end of
+  // frame `last`.
+  static void play(const std::string& cart, uint32_t last) {
+    free_renderer();
+    free_machine();
+    ASSERT_TRUE(alloc_machine());
+    ASSERT_TRUE(init_renderer());
+    ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
+    if (cart != kBanked) {
+      ASSERT_EQ(load_cartridge_file(cart.c_str()), 1) << cart;
+    }
+    machine_hooks = MachineHooks{};
+    machine_hooks.frame_input = frame_input;
+    machine_hooks.frame_present = frame_present;
+    machine_stop = false;
+    set_video_timing(1);
+    vdp.read_address = vdp.write_address = 0;  // as at power-on; a reset keeps them
+    vdp.latched_byte = 0;
+    z80 = Z80State{};
+    machine_reset();
+    if (cart == kBanked) start_banked_program(0);
+    z80.period = line_period;
+    run.frame = 0;
+    run.last = last;
+    run.hashes.clear();
+    controllers.word[0] = input_word(0);
+    z80_run();
+  }
+};
+
+// With a ring still filling, with one that has dropped its oldest
+// seconds many times (its base moved on), and with a bank-switched
+// program (the page shown goes with each state).
+TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
+  struct Case {
+    std::string cart;
+    int seconds;
+    uint32_t rewind_at, last;
+  };
+  for (const Case& c :
+       {Case{kGame, kRewindDefaultSeconds, 900, 1200}, Case{kGame, kRewindMinSeconds, 2100, 2400},
+        Case{kBanked, kRewindDefaultSeconds, 900, 1200}}) {
+    SCOPED_TRACE(c.cart + " " + std::to_string(c.seconds));
+    run = PlayRun{};
+    play(c.cart, c.last);
+    const std::vector<uint64_t> first = run.hashes;
+    ASSERT_EQ(first.size(), c.last + 1);
+
+    run = PlayRun{};
+    run.use_ring = true;
+    run.rewind_at = c.rewind_at;
+    run.rewind_frames = 5 * kFps;
+    ASSERT_TRUE(rewind_start(c.seconds, kFps));
+    play(c.cart, c.last);
+    EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
+    ASSERT_EQ(run.hashes.size(), first.size());
+    int differing = 0, first_differing = -1;
+    for (size_t i = 0; i < first.size(); ++i) {
+      if (run.hashes[i] != first[i]) {
+        if (first_differing < 0) first_differing = static_cast<int>(i);
+        ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "first differing frame " << first_differing;
+    // The ring went on from the frame shown: the states after it were
+    // dropped and new ones taken.
+    EXPECT_GE(rewind_frames_kept(), std::min<uint32_t>(c.last, c.seconds * kFps));
+  }
+}
+
+TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
+  run = PlayRun{};
+  run.use_ring = true;
+  ASSERT_TRUE(rewind_start(kRewindMinSeconds, kFps));
+  play(kGame, 30 * kFps - 1);
+  // Ten seconds kept (give or take the four dropped at a time).
+  const int kept = rewind_states_kept();
+  EXPECT_GE(rewind_frames_kept(), uint32_t{kRewindMinSeconds * kFps});
+  EXPECT_LE(rewind_frames_kept(), uint32_t{(kRewindMinSeconds + 4) * kFps});
+  int steps = 0;
+  while (rewind_step_back()) ++steps;
+  EXPECT_EQ(steps, kept);
+  const uint32_t oldest = rewind_frame();
+  EXPECT_FALSE(rewind_step_back());
+  EXPECT_EQ(rewind_frame(), oldest) << "past the oldest state the ring stays there";
+  rewind_continue();
+  EXPECT_EQ(rewind_states_kept(), 1);
+
+  // A reset (a state or cartridge loaded) starts the ring anew.
+  machine_reset();
+  rewind_capture();
+  EXPECT_EQ(rewind_states_kept(), 1);
+  rewind_capture();  // (an odd frame: no state)
+  EXPECT_EQ(rewind_states_kept(), 1);
+
+  rewind_clear();
+  EXPECT_EQ(rewind_states_kept(), 0);
+  EXPECT_FALSE(rewind_step_back());
+  rewind_continue();
+  rewind_capture();
+  EXPECT_EQ(rewind_states_kept(), 1);
+  EXPECT_TRUE(rewind_step_back());
+}
+
+// Two minutes of each cartridge with the ring keeping one (and of the game
+// with the longest ring): the memory stays within its bound and the whole
+// length is kept.
+TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
+  struct Case {
+    std::string cart;
+    int seconds;
+  };
+  std::vector<Case> cases;
+  for (const char* c : {"text", "gfx1", "gfx2", "multicolour", "midframe", "sprites", "sprites16",
+                        "controller", "counter", "demo", "bank128", "bank1m", "banknmi"})
+    cases.push_back({std::string(CV_BINARY_DIR "/assets/carts/") + c + ".rom", 60});
+  cases.push_back({kGame, 60});
+  cases.push_back({kGame, kRewindMaxSeconds});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cart);
+    run = PlayRun{};
+    run.use_ring = true;
+    ASSERT_TRUE(rewind_start(c.seconds, kFps));
+    play(c.cart, 120 * kFps - 1);
+    const size_t bound = kRewindBytesPerMinute * static_cast<size_t>(c.seconds) / 60;
+    EXPECT_LE(rewind_bytes_used(), bound);
+    EXPECT_GE(rewind_frames_kept(), uint32_t(c.seconds * kFps));
+    std::printf("%-60s %3d s kept in %zu KB (%d states)\n", c.cart.c_str(), c.seconds,
+                rewind_bytes_used() / 1024, rewind_states_kept());
+  }
+}
+
+}  // namespace
