@@ -97,7 +97,10 @@ int init_display() {
 #else
   constexpr Uint32 kParachute = SDL_INIT_NOPARACHUTE;
 #endif
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | kParachute) < 0) {
+  // No timer subsystem: the program sets no library timers, and its thread
+  // wakes every millisecond for them (about 1.5 % of a core doing nothing);
+  // the clock and the delays work without it.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | kParachute) < 0) {
     report("cannot open the display", SDL_GetError());
     return 0;
   }

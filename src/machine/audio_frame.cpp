@@ -88,7 +88,7 @@ void reset_audio_channels() {
   psg_play_reset();
   synth_clear();
   synth_set_timing(frame_period, samples_per_frame(frame_period), steer_ppm);
-  synth.level = ay_output_level() << kSynthUnitBits;
+  synth.level = ay_output_level() * (1 << kSynthUnitBits);
 }
 
 void audio_frame_end() {
@@ -112,7 +112,7 @@ void audio_resync() {
     const int32_t a = kPsgLevel[psg_play.atten[ch]];
     level += psg_play.out[ch] ? a : -a;
   }
-  synth.level = level << kSynthUnitBits;
+  synth.level = level * (1 << kSynthUnitBits);  // level may be negative
 }
 
 int32_t audio_steer_ppm() { return steer_ppm; }

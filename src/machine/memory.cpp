@@ -10,7 +10,7 @@
 // cart_window, a pointer to the selected page that changes only when a page
 // is selected (taken from cart_select, filled at load), so a selection costs
 // one table look-up. A plain cartridge's read costs one comparison more than
-// a flat array access (against banked_from, then above every address).
+// a flat array access (against banked_after, then no address is above it).
 // Every read from 0xFFC0 up, data or instruction fetch, selects page
 // (address AND (pages - 1)); it returns the byte of the page shown before
 // the selection (what the board returns on that access is unknown; software
@@ -47,9 +47,12 @@ const uint8_t* cart_window = nullptr;
 const uint8_t* cart_select[64] = {};
 
 namespace {
-// Reads from this address up go through read_banked: 0xC000 with a
-// bank-switched cartridge, never (above any address) with a plain one.
-int banked_from = kMemorySize;
+// Reads above this address go through the window: 0xBFFF with a
+// bank-switched cartridge, 0xFFFF (above no address) with a plain one. A
+// 16-bit value, so that the test is one comparison of the address as the
+// processor passes it, with no widening.
+constexpr uint16_t kNothingBanked = 0xFFFF;
+uint16_t banked_after = kNothingBanked;
 }  // namespace
 ControllerState controllers = {{0xFFFF, 0xFFFF}};
 uint8_t controller_mode = kControllerKeypad;
@@ -119,7 +122,7 @@ void set_banked_cartridge(uint8_t* rom, int pages) {
     cart_select[k] = rom + static_cast<size_t>(k & (pages - 1)) * kPageSize;
   std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
   cart_window = cart_select[0];
-  banked_from = kBankWindow;
+  banked_after = kBankWindow - 1;
 }
 
 void set_plain_cartridge() {
@@ -127,7 +130,7 @@ void set_plain_cartridge() {
   cart_banks = {nullptr, 0, 0};
   cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
   for (const uint8_t*& s : cart_select) s = cart_window;
-  banked_from = kMemorySize;
+  banked_after = kNothingBanked;
 }
 
 void select_cartridge_page(int page) { cart_window = cart_select[page & 63]; }
@@ -153,7 +156,7 @@ void copy_address_space(uint8_t out[kMemorySize]) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
-  if (__builtin_expect(address >= banked_from, 0)) {
+  if (__builtin_expect(address > banked_after, 0)) {
     const uint8_t value = cart_window[address - kBankWindow];
     if (address >= kBankSelectFirst) cart_window = cart_select[address & 63];
     return value;
@@ -204,16 +207,18 @@ uint8_t z80_in(uint16_t port) {
   }
 }
 
-void z80_out(uint16_t port, uint8_t value) {
+namespace {
+
+// Every port write but the video chip's data port. Kept out of line: the
+// sound chip's write, inlined, needs registers saved, and the data port,
+// written most (whole tables go through it), should not pay for them.
+__attribute__((noinline)) void out_other(uint16_t port, uint8_t value) {
   switch (port & 0xE0) {
     case 0x80:
       controller_mode = kControllerKeypad;
       break;
     case 0xA0:
-      if (port & 1)
-        vdp_write_control(value);
-      else
-        vdp_write_data(value);
+      vdp_write_control(value);
       break;
     case 0xC0:
       controller_mode = kControllerJoystick;
@@ -228,6 +233,15 @@ void z80_out(uint16_t port, uint8_t value) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+void z80_out(uint16_t port, uint8_t value) {
+  if ((port & 0xE1) == 0xA0)
+    vdp_write_data(value);
+  else
+    out_other(port, value);
 }
 
 uint32_t machine_reset_count = 0;

@@ -147,35 +147,48 @@ void apply_ay_section(uint16_t, const uint8_t* in, size_t) {
 }
 
 // Section "SNPL": the console chip's playing state (psg_play_serialise),
-// then the frame synthesis carried into the next frame: 32 the sample
-// position's fraction, 36 the output level, 40 the step entries past the
-// frame's end (kSynthTaps x 32 bits).
-constexpr size_t kPlaySectionSize = kPsgPlayStateSize + 8 + 4 * kSynthTaps;
+// then the frame synthesis: 32 the sample position's fraction, 36 the output
+// level at the frame's start, 40 the step entries still to be integrated,
+// to the payload's end (32 bits each, at most a whole frame and the taps
+// past it). A state is taken inside a frame end, before the frame's samples
+// are made, so its entries hold the whole frame's steps; they are saved up
+// to the last one that is not zero.
+constexpr size_t kPlayFixedSize = kPsgPlayStateSize + 8;
+constexpr int kPlayMaxEntries = kMaxFrameSamples + kSynthTaps;
+constexpr size_t kPlaySectionMax = kPlayFixedSize + 4 * kPlayMaxEntries;
 constexpr uint32_t kFractionLimit = 1u << kSynthFraction;
 
-size_t play_section_length() { return kPlaySectionSize; }
+int play_entries() {
+  int n = kPlayMaxEntries;
+  while (n > 0 && synth.step[n - 1] == 0) --n;
+  return n;
+}
+
+size_t play_section_length() { return kPlayFixedSize + 4 * static_cast<size_t>(play_entries()); }
 
 void write_play_section(uint8_t* out) {
   psg_play_serialise(psg_play, out);
   uint8_t* p = out + kPsgPlayStateSize;
   put_le32(p, synth.base);
   put_le32(p + 4, static_cast<uint32_t>(synth.level));
-  for (int j = 0; j < kSynthTaps; ++j)
-    put_le32(p + 8 + 4 * j, static_cast<uint32_t>(synth.step[j]));
+  const int n = play_entries();
+  for (int j = 0; j < n; ++j) put_le32(p + 8 + 4 * j, static_cast<uint32_t>(synth.step[j]));
 }
 
 bool check_play_section(uint16_t, const uint8_t* in, size_t length) {
-  return length == kPlaySectionSize && psg_play_is_valid(in) &&
+  return length >= kPlayFixedSize && length <= kPlaySectionMax &&
+         (length - kPlayFixedSize) % 4 == 0 && psg_play_is_valid(in) &&
          get_le32(in + kPsgPlayStateSize) < kFractionLimit;
 }
 
-void apply_play_section(uint16_t, const uint8_t* in, size_t) {
+void apply_play_section(uint16_t, const uint8_t* in, size_t length) {
   psg_play_deserialise(in, psg_play);
   const uint8_t* p = in + kPsgPlayStateSize;
   synth.base = get_le32(p);
   synth.level = static_cast<int32_t>(get_le32(p + 4));
-  for (int j = 0; j < kSynthTaps; ++j)
-    synth.step[j] = static_cast<int32_t>(get_le32(p + 8 + 4 * j));
+  const int n = static_cast<int>((length - kPlayFixedSize) / 4);
+  for (int j = 0; j < kPlayMaxEntries; ++j)
+    synth.step[j] = j < n ? static_cast<int32_t>(get_le32(p + 8 + 4 * j)) : 0;
 }
 
 // A state from before the section: the chip's registers from the register
@@ -199,7 +212,7 @@ const StateSectionKind kAySection = {
 };
 const StateSectionKind kPsgPlaySection = {
     state_tag("SNPL"),  1,
-    kPlaySectionSize,   play_section_length,
+    kPlaySectionMax,    play_section_length,
     write_play_section, check_play_section,
     apply_play_section, play_section_absent,
 };

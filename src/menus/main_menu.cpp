@@ -251,7 +251,7 @@ void open_comment_editor() {
   const int n = std::snprintf(path, sizeof path, "%s/txt/%s.txt", app.home_dir, app.game_name);
   // A cut path would name another file.
   if (n < 0 || n >= kPathSize) return;
-  run_editor(path);
+  run_editor(path, &app.comment_exists);
 }
 
 int load_from_browser(int kind) {

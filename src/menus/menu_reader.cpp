@@ -74,3 +74,19 @@ ButtonState menu_next_reading(MenuReader& r) {
     if (!took) host_delay(ms_until_due(r, s.buttons, s.time));
   }
 }
+
+bool menu_next_reading_by(MenuReader& r, uint32_t deadline_ms, ButtonState& s) {
+  for (;;) {
+    const bool took = read_buttons_event(s);
+    s.buttons &= kMenuMaskBits;
+    if (menu_accept(r, s.buttons, s.time)) return true;
+    // The reading's own time, in microseconds as it wraps: not positive once
+    // the deadline has come.
+    const int32_t left_us = static_cast<int32_t>(deadline_ms * 1000u - s.time);
+    if (left_us <= 0) return false;
+    if (took) continue;
+    const uint32_t left = (static_cast<uint32_t>(left_us) + 999) / 1000;
+    const uint32_t due = ms_until_due(r, s.buttons, s.time);
+    host_delay(due < left ? due : left);
+  }
+}

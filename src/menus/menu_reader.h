@@ -37,6 +37,12 @@ struct MenuReader {
 // Waits for the next reading to act on and records it as acted on (mask and
 // time). The mask is cut to its low 16 bits.
 ButtonState menu_next_reading(MenuReader& reader);
+// As menu_next_reading, but gives up once a reading's time reaches
+// deadline_ms (milliseconds of host_ticks)
+// (something on the screen is due to change by time alone, such as a
+// blinking cursor): false then, with nothing acted on. Sleeps never pass
+// the deadline.
+bool menu_next_reading_by(MenuReader& reader, uint32_t deadline_ms, ButtonState& out);
 // The next reading is taken as new whatever it holds (after another screen
 // or a message).
 inline void menu_forget(MenuReader& reader) { reader.last = 0; }

@@ -12,6 +12,7 @@ struct CbOp {
   static constexpr int z = OP & 7;
 
   static void run() {
+    charge<cycles_cb[OP]>();
     if constexpr (x == 1) {
       if constexpr (z == 6)
         bit_test(y, z80_read(z80.hl));
@@ -33,7 +34,6 @@ const std::array<Handler, 256> cb_page =
 
 void enter_cb() {
   const uint8_t op = fetch();
-  z80.budget -= cycles_cb[op];
   cb_page[op]();
 }
 

@@ -39,10 +39,9 @@ void z80_reset() {
 
 namespace {
 
-// One opcode read, one cost lookup, one indexed dispatch.
+// One opcode read, one indexed dispatch; the entry charges its cost.
 inline void execute_one() {
   const uint8_t op = fetch();
-  z80.budget -= cycles_main[op];
   main_page[op]();
 }
 

@@ -129,6 +129,7 @@ struct EdOp {
   static constexpr int q = y & 1;
 
   static void run() {
+    charge<cycles_ed[OP]>();
     if constexpr (OP == 0xED) {
       --z80.pc;
     } else if constexpr (x == 1) {
@@ -254,7 +255,6 @@ const std::array<Handler, 256> ed_page =
 
 void enter_ed() {
   const uint8_t op = fetch();
-  z80.budget -= cycles_ed[op];
   ed_page[op]();
 }
 

@@ -16,10 +16,10 @@ struct IndexPage {
   template <unsigned OP>
   struct Entry {
     static void run() {
+      charge<cycles_index[OP]>();
       if constexpr (OP == 0xCB) {
         const int8_t d = static_cast<int8_t>(fetch());
         const uint8_t op = fetch();
-        z80.budget -= cycles_index_cb[op];
         index_cb_page[op](static_cast<uint16_t>(hl_of<M>() + d));
       } else if constexpr (OP == 0xDD || OP == 0xFD) {
         --z80.pc;
@@ -39,6 +39,7 @@ struct IndexCbOp {
   static constexpr int z = OP & 7;
 
   static void run(uint16_t address) {
+    charge<cycles_index_cb[OP]>();
     if constexpr (x == 1) {
       bit_test(y, z80_read(address));
     } else if constexpr (z == 6) {
@@ -59,13 +60,11 @@ const std::array<IndexCbHandler, 256> index_cb_page =
 
 void enter_ix() {
   const uint8_t op = fetch();
-  z80.budget -= cycles_index[op];
   ix_page[op]();
 }
 
 void enter_iy() {
   const uint8_t op = fetch();
-  z80.budget -= cycles_index[op];
   iy_page[op]();
 }
 

@@ -273,6 +273,13 @@ inline void halt() {
   z80.budget = 0;
 }
 
+// Charges an opcode's cost from its page's table, resolved at compile time
+// (one subtraction of a constant; nothing for the 0 of a prefix entry).
+template <int Cost>
+inline void charge() {
+  if constexpr (Cost != 0) z80.budget -= Cost;
+}
+
 // Builds a 256-entry table from a template over the opcode byte.
 template <template <unsigned> class Op, typename T, unsigned... I>
 constexpr std::array<T, 256> page_table(std::integer_sequence<unsigned, I...>) {

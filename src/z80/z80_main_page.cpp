@@ -1,5 +1,6 @@
 // Z80 core: the unprefixed page's dispatch table. The bodies live in
-// z80_ops.h; the prefix bytes CB, DD, ED and FD enter their pages.
+// z80_ops.h; the prefix bytes CB, DD, ED and FD enter their pages. Each
+// entry charges its own cost, a constant of its body.
 #include "z80/z80_ops.h"
 
 namespace z80core {
@@ -8,6 +9,7 @@ namespace {
 template <unsigned OP>
 struct MainOp {
   static void run() {
+    charge<cycles_main[OP]>();
     if constexpr (OP == 0xCB)
       enter_cb();
     else if constexpr (OP == 0xDD)

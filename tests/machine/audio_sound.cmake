@@ -24,6 +24,6 @@ target_compile_definitions(machine_audio_cart PRIVATE SOUND_CART_DIR="${SOUND_CA
 cv_add_gtest(machine_module_cart
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/machine/module_cart.cpp
   LIBS cv_machine
-  DEPENDS sound_boot_rom sound_sgm_detect_rom sound_ay_play_rom)
+  DEPENDS sound_boot_rom sound_sgm_detect_rom sound_ay_play_rom cv_bios cv_default_rom)
 target_compile_definitions(machine_module_cart PRIVATE SOUND_CART_DIR="${SOUND_CART_DIR}")
 

@@ -11,6 +11,11 @@
 #   bench_text   110 000 (1.60)
 #   the bundled game's title 128 000 (1.42, sprites 10 000); before the
 #   renderer's tables and the per-frame sprite lists it was 194 000 (2.78).
+# 26 Dec 2026, with the sound chips' timed write queue and the faster bus
+# and processor: bench_gfx1 150 000, bench_gfx2 166 000, bench_multicolour
+# 153 000, bench_text 115 000, the bundled game 128 000 (renderer figures
+# unchanged). The bus and processor changes alone took the game from
+# 125 700 to 117 500 and bench_gfx2 from 160 800 to 157 500.
 set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
 file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})

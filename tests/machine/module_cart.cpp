@@ -155,6 +155,37 @@ TEST_F(ModuleCart, StateRestoresRamPortsAndBothChips) {
   EXPECT_GT(rms(first, 0, first.size()), 1000) << "the AY was playing";
 }
 
+// A state taken where the menus take one, at the input step of a frame end
+// (before that frame's samples are made), holds every step of the frame:
+// loaded at the same step of a later frame end, it sounds as the run that
+// went on from it.
+TEST_F(ModuleCart, AStateTakenInsideTheFrameEndKeepsTheFramesSound) {
+  static Bytes saved;
+  // The bundled game writes its sound chip in the middle of its frames.
+  ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
+  ASSERT_EQ(load_cartridge_file(CV_DATA_DIR "/default.rom"), 1);
+  machine_reset();
+  run_on(200);
+  machine_hooks.frame_input = [] {
+    saved = capture_state();
+    machine_hooks.frame_input = nullptr;
+    return 0;
+  };
+  const std::vector<int16_t> first = run_on(40);  // frame 26 on, saved at its end
+  machine_hooks.frame_input = [] {
+    EXPECT_EQ(state_check(saved.data(), saved.size()), StateError::kNone);
+    state_apply(saved.data(), saved.size());
+    machine_hooks.frame_input = nullptr;
+    return 0;
+  };
+  const std::vector<int16_t> second = run_on(40);  // frame 26 on again, from the load
+  ASSERT_EQ(second.size(), first.size());
+  size_t differ = 0;
+  while (differ < first.size() && first[differ] == second[differ]) ++differ;
+  EXPECT_EQ(differ, first.size()) << "samples differ from " << differ;
+  EXPECT_GT(rms(first, 0, first.size()), 100) << "the game was playing";
+}
+
 TEST_F(ModuleCart, DamagedModuleSectionsAreRefused) {
   run_cart("ay_play.rom", 20);
   const Bytes good = capture_state();

@@ -100,6 +100,22 @@ TEST_F(MenuLoopTest, PollNothingHeldComesBackEvery150Ms) {
   EXPECT_LT(s.time - start, 152000u);
 }
 
+// The editor's blink: the wait ends at its time, asleep all the way,
+// however the readings in between fall; a reading due first still comes.
+TEST_F(MenuLoopTest, ReadingWithADeadlineEndsThereAsleep) {
+  MenuReader r{ReadMode::press};
+  const uint32_t start = host_ticks();
+  const uint32_t slept = host_virtual_total_delay();
+  ButtonState s;
+  EXPECT_FALSE(menu_next_reading_by(r, start + 501, s)) << "nothing held: the deadline";
+  EXPECT_EQ(host_ticks() - start, 501u);
+  EXPECT_EQ(host_virtual_total_delay() - slept, 501u) << "no spinning";
+  host_virtual_push_key(106, true);
+  EXPECT_TRUE(menu_next_reading_by(r, host_ticks() + 501, s));
+  EXPECT_EQ(s.buttons, kMaskRight);
+  EXPECT_FALSE(menu_next_reading_by(r, host_ticks() - 1, s)) << "a deadline already past";
+}
+
 TEST_F(MenuLoopTest, PollAPressComesAtOnceAndAHeldMaskRepeatsEvery150Ms) {
   MenuReader r{ReadMode::poll_fast};
   r.last_time = button_time_now();

@@ -22,9 +22,12 @@ constexpr int kRowsAboveLeftDir = 3;
 // The comment line: cut at this column, which becomes a space.
 constexpr int kCommentCut = 50;
 
+// The kind being scanned: read_directory's filter takes nothing else.
+int scanned_kind = kKindNone;
+
 bool listed_in_kind(const DirEntry& e) {
   int kind = file_kind_of(e.name);
-  int wanted = browser_memory.browser_kind;
+  int wanted = scanned_kind;
   return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge) ||
          (kind == kKindReplay && wanted == kKindState);
 }
@@ -45,7 +48,7 @@ void changed(BrowserView& view) {
 }
 
 void rescan(BrowserView& view) {
-  scan_browser_directory(view.dir);
+  scan_browser_directory(view.memory->browser_kind, view.dir);
   changed(view);
 }
 
@@ -59,7 +62,8 @@ bool is_parent(const DirEntry& e) { return std::strcmp(e.name, kParentName) == 0
 
 }  // namespace
 
-void scan_browser_directory(const char* path) {
+void scan_browser_directory(int kind, const char* path) {
+  scanned_kind = kind;
   browser_count = 0;
   int first = 0;
   if (std::strcmp(path, kDataDirPath) != 0) {
@@ -75,30 +79,31 @@ void scan_browser_directory(const char* path) {
   sort_entries(browser_list, first, browser_count - 1);
 }
 
-void browser_open(BrowserView& view, const char* start) {
+void browser_open(BrowserView& view, BrowserMemory& memory, const char* start) {
+  view.memory = &memory;
   std::snprintf(view.dir, sizeof view.dir, "%s", start);
   view.top = 0;
   clear_browser_entries();
   rescan(view);
-  if (browser_memory.browser_selection >= browser_count || browser_memory.browser_selection < 0)
-    browser_memory.browser_selection = 0;
+  if (memory.browser_selection >= browser_count || memory.browser_selection < 0)
+    memory.browser_selection = 0;
   browser_keep_in_view(view);
 }
 
-const DirEntry* browser_highlighted() {
-  int sel = browser_memory.browser_selection;
+const DirEntry* browser_highlighted(const BrowserView& view) {
+  int sel = view.memory->browser_selection;
   if (sel < 0 || sel >= browser_count) return nullptr;
   return browser_list[sel];
 }
 
-const char* browser_highlighted_file() {
-  const DirEntry* e = browser_highlighted();
+const char* browser_highlighted_file(const BrowserView& view) {
+  const DirEntry* e = browser_highlighted(view);
   if (e == nullptr || entry_is_directory(*e)) return nullptr;
   return e->name;
 }
 
 int browser_activate(BrowserView& view, char* chosen, char* start) {
-  const DirEntry* e = browser_highlighted();
+  const DirEntry* e = browser_highlighted(view);
   if (e == nullptr) return 0;
   if (!entry_is_directory(*e)) {
     if (!join_path(chosen, view.dir, e->name)) return 0;
@@ -111,7 +116,7 @@ int browser_activate(BrowserView& view, char* chosen, char* start) {
   }
   if (!join_path(view.dir, view.dir, e->name)) return 0;
   rescan(view);
-  browser_memory.browser_selection = 0;
+  view.memory->browser_selection = 0;
   browser_keep_in_view(view);
   return 0;
 }
@@ -130,22 +135,22 @@ void browser_go_up(BrowserView& view) {
   rescan(view);
   int i = find_entry(left);
   if (i >= 0) {
-    browser_memory.browser_selection = i;
+    view.memory->browser_selection = i;
     view.top = i - kRowsAboveLeftDir;
   } else {
-    browser_memory.browser_selection = 0;
+    view.memory->browser_selection = 0;
   }
   browser_keep_in_view(view);
 }
 
 void browser_move(BrowserView& view, int delta) {
-  browser_memory.browser_selection += delta;
+  view.memory->browser_selection += delta;
   changed(view);
   browser_keep_in_view(view);
 }
 
 void browser_keep_in_view(BrowserView& view) {
-  int& sel = browser_memory.browser_selection;
+  int& sel = view.memory->browser_selection;
   if (view.top > browser_count - kBrowserRows) view.top = browser_count - kBrowserRows;
   if (view.top < 0) view.top = 0;
   if (sel >= browser_count) sel = browser_count - 1;
@@ -155,7 +160,7 @@ void browser_keep_in_view(BrowserView& view) {
 }
 
 bool browser_jump(BrowserView& view, int c) {
-  BrowserMemory& m = browser_memory;
+  BrowserMemory& m = *view.memory;
   if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
   auto starts_with = [c](int i) {
     return std::toupper(static_cast<unsigned char>(browser_list[i]->name[0])) == c;
@@ -181,7 +186,7 @@ bool browser_jump(BrowserView& view, int c) {
 }
 
 bool browser_prepare_delete(BrowserView& view, char* chosen, char* start) {
-  const DirEntry* e = browser_highlighted();
+  const DirEntry* e = browser_highlighted(view);
   if (e == nullptr || entry_is_directory(*e)) return false;
   if (!join_path(chosen, view.dir, e->name)) return false;
   std::memmove(start, view.dir, std::strlen(view.dir) + 1);
@@ -192,7 +197,7 @@ bool browser_delete_highlighted(BrowserView& view, const char* chosen) {
   struct stat st;
   // A file that is still there keeps its row, so the list never hides it.
   if (std::remove(chosen) != 0 && ::stat(chosen, &st) == 0) return false;
-  int sel = browser_memory.browser_selection;
+  int sel = view.memory->browser_selection;
   if (sel >= 0 && sel < browser_count) {
     std::memmove(&browser_list[sel], &browser_list[sel + 1],
                  static_cast<size_t>(browser_count - sel - 1) * sizeof browser_list[0]);

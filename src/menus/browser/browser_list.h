@@ -13,35 +13,39 @@
 
 #include "controls/app_state.h"
 #include "controls/dir_list.h"
+#include "menus/browser/browser_state.h"
 
 constexpr int kBrowserRows = 20;      // list rows on the screen
 constexpr int kBrowserPageStep = 10;  // LEFT and RIGHT alone
 constexpr int kBrowserCommentSize = 64;
 
-// One opening of the browser.
+// One opening of the browser; memory is what it remembers for the run (the
+// kind listed, the highlight, the letter jump), set by browser_open.
 struct BrowserView {
+  BrowserMemory* memory;
   char dir[kPathSize];  // current directory
   int top;              // list index of the first row shown
   bool jumping;         // the last action was a letter jump
   bool refresh;         // the highlighted entry changed: look up its extras
 };
 
-// Fills browser_list for browser_memory.browser_kind: ".." first below
+// Fills browser_list for kind: ".." first below
 // "./", then directories (with "/") and files of that kind, ".zip" files
 // too for cartridges, nothing starting with "."; at most kDirTableSize in
 // all, shuffled then sorted after the "..". An unreadable directory leaves
 // only the "..".
-void scan_browser_directory(const char* path);
+void scan_browser_directory(int kind, const char* path);
 
-// Starts an opening in start: clears the table, scans, keeps the
-// remembered selection when it is inside the new list (else 0).
-void browser_open(BrowserView& view, const char* start);
+// Starts an opening on memory in start: clears the table, scans for
+// memory's kind, keeps the remembered selection when it is inside the new
+// list (else 0).
+void browser_open(BrowserView& view, BrowserMemory& memory, const char* start);
 
 // The highlighted entry, null when the list is empty.
-const DirEntry* browser_highlighted();
+const DirEntry* browser_highlighted(const BrowserView& view);
 // The highlighted entry's name when it is a file (for its thumbnail and
 // comment), null for a directory or an empty list.
-const char* browser_highlighted_file();
+const char* browser_highlighted_file(const BrowserView& view);
 
 // B or X. On a file: chosen = directory + name, start = directory, 1. On
 // "..": up. On another directory: enters it, highlight 0. 0 for those, and

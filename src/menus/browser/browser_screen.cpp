@@ -13,7 +13,6 @@
 #include "draw/screen.h"
 #include "menus/browser/browser_comment.h"
 #include "menus/browser/browser_list.h"
-#include "menus/browser/browser_state.h"
 #include "menus/menu_loop.h"
 #include "menus/save_slots.h"
 
@@ -55,7 +54,7 @@ struct BrowserScreen {
 void look_up_highlighted(BrowserScreen& s) {
   s.thumbnail = false;
   s.has_comment = false;
-  const char* name = browser_highlighted_file();
+  const char* name = browser_highlighted_file(s.view);
   if (name == nullptr) return;
   s.thumbnail = find_game_thumbnail(name) != 0;
   const char* line = browser_comment_for(name);
@@ -65,7 +64,7 @@ void look_up_highlighted(BrowserScreen& s) {
 }
 
 void draw_rows(const BrowserScreen& s) {
-  const int selection = browser_memory.browser_selection;
+  const int selection = s.view.memory->browser_selection;
   for (int i = 0; i < kBrowserRows; ++i) {
     const int index = s.view.top + i;
     if (index >= browser_count) break;
@@ -157,23 +156,30 @@ Outcome act_through_keypad(BrowserScreen& s, uint32_t mask, char* chosen, char* 
 
 }  // namespace
 
-int browse_files(char* chosen, char* start) {
+int browse_files(BrowserMemory& memory, char* chosen, char* start) {
   BrowserScreen s{};
   s.reader.mode = ReadMode::poll;
-  browser_open(s.view, start);
+  browser_open(s.view, memory, start);
   scan_save_thumbnails();
   browser_prepare_comments();
+  // A reading with no button held after one with none changes nothing on
+  // the screen (not the list, not the keypad's highlight), so only the
+  // others are drawn: an idle browser only reads.
+  bool draw = true;
+  uint32_t previous = 0;
   for (;;) {
     if (s.view.refresh) {
       s.view.refresh = false;
       look_up_highlighted(s);
     }
-    draw_browser(s);
+    if (draw) draw_browser(s);
     const uint32_t mask = menu_next_reading(s.reader).buttons;
     const Outcome outcome =
         s.keypad ? act_through_keypad(s, mask, chosen, start) : act(s, mask, chosen, start);
     if (outcome == kChosen) return 1;
     if (outcome == kLeft) return 0;
     browser_keep_in_view(s.view);
+    draw = mask != 0 || previous != 0;
+    previous = mask;
   }
 }

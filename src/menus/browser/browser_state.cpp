@@ -5,7 +5,7 @@
 
 #include "menus/browser/file_kinds.h"
 
-BrowserMemory browser_memory{0, 0, -1, 0, false, {}};
+BrowserMemory browser_memory = kFreshBrowserMemory;
 
 namespace {
 
@@ -40,10 +40,9 @@ int start_dir_index(int kind) {
 
 }  // namespace
 
-void reset_browser_memory() { browser_memory = BrowserMemory{0, 0, -1, 0, false, {}}; }
+void reset_browser_memory() { browser_memory = kFreshBrowserMemory; }
 
-char* browser_start_dir(int kind) {
-  BrowserMemory& m = browser_memory;
+char* browser_start_dir(BrowserMemory& m, int kind) {
   if (!m.start_dirs_filled) {
     for (int i = 0; i < kStartDirCount; ++i)
       std::snprintf(m.browser_start_dirs[i], kPathSize, ".%s", kStartDirNames[i]);

@@ -18,11 +18,15 @@ struct BrowserMemory {
   char browser_start_dirs[kStartDirCount][kPathSize];
 };
 
+// The program's one, which the menus open the browser on.
 extern BrowserMemory browser_memory;
 
 // Program-start values: kind 0, selection 0, no jump, directories unfilled.
+constexpr BrowserMemory kFreshBrowserMemory{0, 0, -1, 0, false, {}};
 void reset_browser_memory();
-// The start-directory buffer of a kind (filled on the first call of the
-// run): ./kbd/, ./joy/, ./set/, ./cht/, ./save/, and ./roms/ for
-// cartridges, archives and any other kind. The caller may update it.
-char* browser_start_dir(int kind);
+// The start-directory buffer of a kind in memory (filled on the first call):
+// ./kbd/, ./joy/, ./set/, ./cht/, ./save/, and ./roms/ for cartridges,
+// archives and any other kind. The caller may update it.
+char* browser_start_dir(BrowserMemory& memory, int kind);
+// The same in the program's one.
+inline char* browser_start_dir(int kind) { return browser_start_dir(browser_memory, kind); }

@@ -21,7 +21,7 @@
 
 namespace {
 
-using Loader = int (*)(const char* path);  // 0 on success
+using Loader = int (*)(int browsed_kind, const char* path);  // 0 on success
 
 struct KindLoader {
   int kind;
@@ -31,20 +31,20 @@ struct KindLoader {
 // By the chosen file's kind; an archive is a cartridge only to a cartridge
 // browser (the only one that lists archives).
 constexpr KindLoader kKindLoaders[] = {
-    {kKindCartridge, [](const char* path) { return load_cartridge(path, 0); }},
+    {kKindCartridge, [](int, const char* path) { return load_cartridge(path, 0); }},
     {kKindArchive,
-     [](const char* path) {
-       return browser_memory.browser_kind == kKindCartridge ? load_cartridge(path, 1) : 1;
+     [](int browsed, const char* path) {
+       return browsed == kKindCartridge ? load_cartridge(path, 1) : 1;
      }},
-    {kKindState, load_state},
-    {kKindKeyMap, load_key_map},
-    {kKindJoystick, load_joystick},
-    {kKindCheats, load_cheats},
-    {kKindSettings, load_settings},
+    {kKindState, [](int, const char* path) { return load_state(path); }},
+    {kKindKeyMap, [](int, const char* path) { return load_key_map(path); }},
+    {kKindJoystick, [](int, const char* path) { return load_joystick(path); }},
+    {kKindCheats, [](int, const char* path) { return load_cheats(path); }},
+    {kKindSettings, [](int, const char* path) { return load_settings(path); }},
     // A replay is watched from the state browser (the only one listing it).
     {kKindReplay,
-     [](const char* path) {
-       if (browser_memory.browser_kind != kKindState) return 1;
+     [](int browsed, const char* path) {
+       if (browsed != kKindState) return 1;
        char why[200];
        if (watch_replay(path, why, sizeof why) == 0) return 0;
        std::fprintf(stderr, "cvemu: cannot play replay '%s': %s\n", path, why);
@@ -54,27 +54,29 @@ constexpr KindLoader kKindLoaders[] = {
 
 // Loads path by its kind: 1 loaded, -1 missing, of no known kind, or
 // refused by its loader.
-int load_chosen(const char* path) {
+int load_chosen(int browsed_kind, const char* path) {
   struct stat st;
   if (::stat(path, &st) != 0) return -1;
   const int kind = file_kind_of(path);
   for (const KindLoader& k : kKindLoaders)
-    if (k.kind == kind) return k.load(path) == 0 ? 1 : -1;
+    if (k.kind == kind) return k.load(browsed_kind, path) == 0 ? 1 : -1;
   return -1;
 }
 
 }  // namespace
 
-int run_file_browser(int kind) {
-  browser_memory.browser_kind = kind;
-  char* start = browser_start_dir(kind);
+int run_file_browser(int kind) { return run_file_browser_on(browser_memory, kind); }
+
+int run_file_browser_on(BrowserMemory& memory, int kind) {
+  memory.browser_kind = kind;
+  char* start = browser_start_dir(memory, kind);
   char chosen[kPathSize];
   wait_buttons_released();
-  if (!browse_files(chosen, start)) {
+  if (!browse_files(memory, chosen, start)) {
     wait_buttons_released();
     return 0;
   }
-  const int result = load_chosen(chosen);
+  const int result = load_chosen(kind, chosen);
   wait_buttons_released();
   return result;
 }

@@ -62,7 +62,7 @@ void draw_slot_rows() {
 
 void edit_cheat_list() {
   char path[kPathSize];
-  if (cheat_list_path(path, sizeof path)) run_editor(path);
+  if (cheat_list_path(path, sizeof path)) run_editor(path, nullptr);
   // The file may have changed: the viewer reads it again next time.
   import_list_discard();
 }

@@ -2,13 +2,9 @@
 // through the button table or the on-screen keypad, and saving on leave.
 #include "menus/editor/editor.h"
 
-#include <cstring>
-
-#include "controls/app_state.h"
 #include "controls/buttons.h"
 #include "controls/keypad.h"
 #include "draw/draw.h"
-#include "menus/browser/comments.h"
 #include "menus/editor/editor_file.h"
 #include "menus/editor/editor_keys.h"
 #include "menus/editor/editor_screen.h"
@@ -24,20 +20,16 @@ MenuReader editor_reader{ReadMode::poll_fast};
 
 enum class Outcome : uint8_t { kStay, kLeave, kQuit };
 
-// Whether path is the current game's comment file.
-bool is_game_comment(const char* path) {
-  char own[kPathSize];
-  return comment_path(own) && std::strcmp(own, path) == 0;
-}
+// The file being edited and the flag its presence drives (null for none),
+// for the way out that does not pass through the loop: the window closed or
+// SIGTERM while the editor is open.
+const char* open_path = nullptr;
+int32_t* open_flag = nullptr;
 
 // Saves a changed text; a failed save is shown, the text stays in memory.
-// Only the game's own comment file decides whether the game has a comment:
-// saving another file (the cheat list) leaves that flag as it was.
-void save_on_leave(const char* path) {
+void save_on_leave(const char* path, int32_t* exists_flag) {
   if (!editor.modified) return;
-  const int comment_before = app.comment_exists;
-  editor_close(path);
-  if (!is_game_comment(path)) app.comment_exists = comment_before;
+  editor_close(path, exists_flag);
   if (editor.modified) {
     draw_editor();
     show_status_message("Can't save file !", menu_red());
@@ -155,11 +147,8 @@ Outcome act_on(uint32_t mask) {
   return act(editor_key_action(mask));
 }
 
-// The file being edited, for the way out that does not pass through the
-// loop: the window closed or SIGTERM while the editor is open.
-const char* open_path = nullptr;
 void save_open_text() {
-  if (open_path != nullptr) save_on_leave(open_path);
+  if (open_path != nullptr) save_on_leave(open_path, open_flag);
 }
 
 // A text that could not be read whole is not edited, so it can never be
@@ -172,7 +161,7 @@ void refuse_unreadable_file() {
 
 }  // namespace
 
-void run_editor(const char* path) {
+void run_editor(const char* path, int32_t* exists_flag) {
   wait_buttons_released();
   editor_open(path);
   if (!editor_screen.palette_ready) build_editor_palette();
@@ -183,12 +172,25 @@ void run_editor(const char* path) {
   editor_screen.keypad_shown = false;
   editor_reader = MenuReader{ReadMode::poll_fast};
   open_path = path;
+  open_flag = exists_flag;
   set_quit_saver(save_open_text);
+  // A reading with no button held after one with none changes nothing on
+  // the screen, so only the others are drawn, and the cursor's blink at its
+  // time: an idle editor only reads, and draws twice a second.
+  bool draw = true;
+  uint32_t previous = 0;
   for (;;) {
-    draw_editor();
-    present_screen();
-    const ButtonState reading = menu_next_reading(editor_reader);
+    if (draw) {
+      draw_editor();
+      present_screen();
+    }
+    ButtonState reading;
+    const uint32_t blink_due = editor_screen.cursor_changed_ms + kEditorBlinkMs + 1;
+    draw = true;
+    if (!menu_next_reading_by(editor_reader, blink_due, reading)) continue;
     const Outcome outcome = act_on(reading.buttons);
+    draw = reading.buttons != 0 || previous != 0;
+    previous = reading.buttons;
     if (outcome == Outcome::kQuit) {
       // The program ends here; the text is saved first, as on leaving.
       quit_program(0);
@@ -197,6 +199,7 @@ void run_editor(const char* path) {
   }
   set_quit_saver(nullptr);
   open_path = nullptr;
-  save_on_leave(path);
+  open_flag = nullptr;
+  save_on_leave(path, exists_flag);
   wait_buttons_released();
 }

@@ -133,7 +133,6 @@ int save_text(const char* path) {
   if (editor.load_failed) return 1;
   if (text_is_empty()) {
     if (std::remove(path) != 0 && errno != ENOENT) return 1;
-    app.comment_exists = 0;
     editor.modified = false;
     return 0;
   }
@@ -150,7 +149,6 @@ int save_text(const char* path) {
     std::remove(temp);
     return 1;
   }
-  app.comment_exists = 1;
   editor.modified = false;
   return 0;
 }
@@ -169,6 +167,7 @@ void editor_open(const char* path) {
   }
 }
 
-void editor_close(const char* path) {
-  if (editor.modified) save_text(path);
+void editor_close(const char* path, int32_t* exists_flag) {
+  if (!editor.modified || save_text(path) != 0) return;
+  if (exists_flag) *exists_flag = text_is_empty() ? 0 : 1;
 }

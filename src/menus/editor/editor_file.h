@@ -3,6 +3,8 @@
 // the same file is opened again.
 #pragma once
 
+#include <cstdint>
+
 // Replaces the text with path's contents: each line cut into pieces of at
 // most 2047 bytes, each piece wrapped into soft-wrapped lines; control bytes
 // other than the tab become spaces, CR LF line ends are taken as LF.
@@ -13,9 +15,8 @@ int load_text(const char* path);
 
 // Writes the text to path with CR LF line ends, a soft break as one space
 // (nothing at a break inside a word), through a temporary file renamed over
-// path when complete. A text of one empty line deletes path instead and
-// clears comment_exists; a written file sets it. Returns 0, or 1 when
-// nothing could be written (modified then stays set).
+// path when complete. A text of one empty line deletes path instead.
+// Returns 0, or 1 when nothing could be written (modified then stays set).
 int save_text(const char* path);
 
 // Before the editor shows path: on the first use makes the text and empties
@@ -23,5 +24,7 @@ int save_text(const char* path);
 // missing file gives an empty text under that name).
 void editor_open(const char* path);
 
-// When the editor is left: saves the text to path if it was changed.
-void editor_close(const char* path);
+// When the editor is left: saves the text to path if it was changed. A save
+// that succeeds sets *exists_flag (unless null) to whether path exists now:
+// 0 after an empty text deleted it, 1 after a write.
+void editor_close(const char* path, int32_t* exists_flag);

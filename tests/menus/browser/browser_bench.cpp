@@ -62,9 +62,10 @@ void BM_ScanBrowserDirectory(benchmark::State& state) {
     state.SkipWithError("cannot make the scratch directory");
     return;
   }
-  browser_memory.browser_kind = kKindCartridge;
+  BrowserMemory memory = kFreshBrowserMemory;
+  memory.browser_kind = kKindCartridge;
   for (auto _ : state) {
-    scan_browser_directory("./roms/");
+    scan_browser_directory(memory.browser_kind, "./roms/");
     benchmark::DoNotOptimize(browser_list[1]);
   }
   if (browser_count != kDirTableSize) state.SkipWithError("not 2048 entries");
@@ -77,10 +78,11 @@ void BM_OpenBrowser(benchmark::State& state) {
     state.SkipWithError("cannot make the scratch directory");
     return;
   }
-  browser_memory.browser_kind = kKindCartridge;
+  BrowserMemory memory = kFreshBrowserMemory;
+  memory.browser_kind = kKindCartridge;
   BrowserView view{};
   for (auto _ : state) {
-    browser_open(view, "./roms/");
+    browser_open(view, memory, "./roms/");
     benchmark::DoNotOptimize(browser_list[1]);
   }
 }
@@ -92,8 +94,9 @@ void BM_SortEntries(benchmark::State& state) {
     state.SkipWithError("cannot make the scratch directory");
     return;
   }
-  browser_memory.browser_kind = kKindCartridge;
-  scan_browser_directory("./roms/");
+  BrowserMemory memory = kFreshBrowserMemory;
+  memory.browser_kind = kKindCartridge;
+  scan_browser_directory(memory.browser_kind, "./roms/");
   for (auto _ : state) {
     state.PauseTiming();
     shuffle_entries(browser_list + 1, browser_count - 1);

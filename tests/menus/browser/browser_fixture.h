@@ -24,7 +24,6 @@ class BrowserTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
-    reset_browser_memory();
     clear_browser_entries();
     std::srand(1);
   }
@@ -52,6 +51,7 @@ class BrowserTest : public ::testing::Test {
     return v;
   }
 
+  BrowserMemory memory_ = kFreshBrowserMemory;  // what the browser remembers
   std::string dir_;
   char old_cwd_[4096];
 };

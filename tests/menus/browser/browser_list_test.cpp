@@ -52,8 +52,8 @@ TEST_F(BrowserTest, EachKindListsItsOwnExtensionsOnly) {
       {kKindSettings, {"..", "sub/", "i.set"}},
   };
   for (const Case& c : cases) {
-    browser_memory.browser_kind = c.kind;
-    scan_browser_directory("./d/");
+    memory_.browser_kind = c.kind;
+    scan_browser_directory(memory_.browser_kind, "./d/");
     EXPECT_EQ(names(), c.expect) << c.kind;
   }
 }
@@ -153,30 +153,30 @@ TEST_F(BrowserTest, ParentFirstThenDirectoriesThenFilesInFoldedOrder) {
   for (const char* d : {"Zed", "abc"}) make_dir(std::string("roms/") + d);
   for (const char* f : {"zeta.rom", "_x.rom", "123.rom", "\xE9t.rom", "Mid.col"})
     touch(std::string("roms/") + f);
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   const Names expect = {"..",      "abc/",    "Zed/",     "\xE9t.rom",
                         "123.rom", "Mid.col", "zeta.rom", "_x.rom"};
   for (unsigned seed : {1u, 2u, 3u, 99u}) {  // whatever the shuffle did
     std::srand(seed);
-    scan_browser_directory("./roms/");
+    scan_browser_directory(memory_.browser_kind, "./roms/");
     EXPECT_EQ(names(), expect) << seed;
   }
   // The data directory has no parent entry.
-  scan_browser_directory("./");
+  scan_browser_directory(memory_.browser_kind, "./");
   EXPECT_EQ(names(), Names{"roms/"});
 }
 
 TEST_F(BrowserTest, MissingDirectoryListsOnlyTheParent) {
-  browser_memory.browser_kind = kKindCartridge;
-  scan_browser_directory("./nothing/");
+  memory_.browser_kind = kKindCartridge;
+  scan_browser_directory(memory_.browser_kind, "./nothing/");
   EXPECT_EQ(names(), Names{".."});
 }
 
 TEST_F(BrowserTest, AtMost2048EntriesCountingTheParent) {
   make_dir("big");
   for (int i = 0; i < 2100; ++i) touch("big/" + std::to_string(10000 + i) + ".rom");
-  browser_memory.browser_kind = kKindCartridge;
-  scan_browser_directory("./big/");
+  memory_.browser_kind = kKindCartridge;
+  scan_browser_directory(memory_.browser_kind, "./big/");
   ASSERT_EQ(browser_count, kDirTableSize);
   EXPECT_STREQ(browser_list[0]->name, "..");
   for (int i = 2; i < browser_count; ++i)
@@ -203,20 +203,20 @@ TEST_F(BrowserTest, GoingUpHighlightsTheDirectoryLeftAsFourthRow) {
   make_dir("roms/arcade");
   for (int i = 0; i < 10; ++i) make_dir("roms/a" + std::to_string(i));
   for (int i = 0; i < 30; ++i) touch("roms/game" + std::to_string(10 + i) + ".rom");
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, "./roms/arcade/");
+  browser_open(view, memory_, "./roms/arcade/");
   EXPECT_EQ(names(), Names{".."});
   browser_go_up(view);
   EXPECT_STREQ(view.dir, "./roms/");
-  ASSERT_NE(browser_highlighted(), nullptr);
-  EXPECT_STREQ(browser_highlighted()->name, "arcade/");
-  EXPECT_EQ(browser_memory.browser_selection, 11);  // "..", a0/ .. a9/, arcade/
-  EXPECT_EQ(browser_memory.browser_selection - view.top, 3);
+  ASSERT_NE(browser_highlighted(view), nullptr);
+  EXPECT_STREQ(browser_highlighted(view)->name, "arcade/");
+  EXPECT_EQ(memory_.browser_selection, 11);  // "..", a0/ .. a9/, arcade/
+  EXPECT_EQ(memory_.browser_selection - view.top, 3);
   // And on up to the data directory, where going up does nothing.
   browser_go_up(view);
   EXPECT_STREQ(view.dir, "./");
-  EXPECT_STREQ(browser_highlighted()->name, "roms/");
+  EXPECT_STREQ(browser_highlighted(view)->name, "roms/");
   browser_go_up(view);
   EXPECT_STREQ(view.dir, "./");
 }
@@ -226,29 +226,29 @@ TEST_F(BrowserTest, ActivateEntersDirectoriesAndChoosesFiles) {
   make_dir("roms/sub");
   touch("roms/sub/x.rom");
   touch("roms/a.rom");
-  browser_memory.browser_kind = kKindCartridge;
-  char* start = browser_start_dir(kKindCartridge);
+  memory_.browser_kind = kKindCartridge;
+  char* start = browser_start_dir(memory_, kKindCartridge);
   EXPECT_STREQ(start, "./roms/");
   char chosen[kPathSize] = "untouched";
   BrowserView view{};
-  browser_open(view, start);
+  browser_open(view, memory_, start);
   ASSERT_EQ(names(), (Names{"..", "sub/", "a.rom"}));
-  browser_memory.browser_selection = 1;
+  memory_.browser_selection = 1;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
   EXPECT_STREQ(view.dir, "./roms/sub/");
-  EXPECT_EQ(browser_memory.browser_selection, 0);
+  EXPECT_EQ(memory_.browser_selection, 0);
   EXPECT_STREQ(chosen, "untouched");
   browser_move(view, 1);
   EXPECT_EQ(browser_activate(view, chosen, start), 1);
   EXPECT_STREQ(chosen, "./roms/sub/x.rom");
   // The next cartridge browser starts where the file was chosen.
-  EXPECT_STREQ(browser_start_dir(kKindArchive), "./roms/sub/");
-  EXPECT_STREQ(browser_start_dir(kKindState), "./save/");
+  EXPECT_STREQ(browser_start_dir(memory_, kKindArchive), "./roms/sub/");
+  EXPECT_STREQ(browser_start_dir(memory_, kKindState), "./save/");
   // ".." goes up.
-  browser_memory.browser_selection = 0;
+  memory_.browser_selection = 0;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
   EXPECT_STREQ(view.dir, "./roms/");
-  EXPECT_STREQ(browser_highlighted()->name, "sub/");
+  EXPECT_STREQ(browser_highlighted(view)->name, "sub/");
 }
 
 TEST_F(BrowserTest, SelectionCarriesOverBetweenKindsWhileInsideTheList) {
@@ -256,19 +256,19 @@ TEST_F(BrowserTest, SelectionCarriesOverBetweenKindsWhileInsideTheList) {
   make_dir("save");
   for (int i = 0; i < 9; ++i) touch("roms/r" + std::to_string(i) + ".rom");
   for (int i = 0; i < 9; ++i) touch("save/s" + std::to_string(i) + ".sta");
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, browser_start_dir(kKindCartridge));
+  browser_open(view, memory_, browser_start_dir(memory_, kKindCartridge));
   browser_move(view, 7);
-  browser_memory.browser_kind = kKindState;
-  browser_open(view, browser_start_dir(kKindState));
-  EXPECT_EQ(browser_memory.browser_selection, 7);
-  EXPECT_STREQ(browser_highlighted()->name, "s6.sta");
+  memory_.browser_kind = kKindState;
+  browser_open(view, memory_, browser_start_dir(memory_, kKindState));
+  EXPECT_EQ(memory_.browser_selection, 7);
+  EXPECT_STREQ(browser_highlighted(view)->name, "s6.sta");
   // A list of seven entries (".." and six files) has no entry 7.
   for (int i = 6; i < 9; ++i) std::remove(("save/s" + std::to_string(i) + ".sta").c_str());
-  browser_open(view, browser_start_dir(kKindState));
+  browser_open(view, memory_, browser_start_dir(memory_, kKindState));
   EXPECT_EQ(browser_count, 7);
-  EXPECT_EQ(browser_memory.browser_selection, 0);
+  EXPECT_EQ(memory_.browser_selection, 0);
 }
 
 TEST_F(BrowserTest, DeleteRemovesFileAndRowOnlyForFiles) {
@@ -276,40 +276,40 @@ TEST_F(BrowserTest, DeleteRemovesFileAndRowOnlyForFiles) {
   make_dir("save/old");
   touch("save/a.sta");
   touch("save/b.sta");
-  browser_memory.browser_kind = kKindState;
-  char* start = browser_start_dir(kKindState);
+  memory_.browser_kind = kKindState;
+  char* start = browser_start_dir(memory_, kKindState);
   char chosen[kPathSize] = "";
   BrowserView view{};
-  browser_open(view, "./save/old/../");  // any directory: the start becomes it
-  browser_memory.browser_selection = 1;  // old/
+  browser_open(view, memory_, "./save/old/../");  // any directory: the start becomes it
+  memory_.browser_selection = 1;                  // old/
   EXPECT_FALSE(browser_prepare_delete(view, chosen, start));
-  browser_memory.browser_selection = 2;  // a.sta
+  memory_.browser_selection = 2;  // a.sta
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
   EXPECT_STREQ(chosen, "./save/old/../a.sta");
   EXPECT_STREQ(start, "./save/old/../");  // changed even before confirming
   EXPECT_TRUE(browser_delete_highlighted(view, chosen));
   EXPECT_FALSE(exists("save/a.sta"));
   EXPECT_EQ(names(), (Names{"..", "old/", "b.sta"}));
-  EXPECT_STREQ(browser_highlighted()->name, "b.sta");
+  EXPECT_STREQ(browser_highlighted(view)->name, "b.sta");
   // The last row deleted: the highlight moves up onto the new last row.
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
   EXPECT_TRUE(browser_delete_highlighted(view, chosen));
   EXPECT_EQ(names(), (Names{"..", "old/"}));
-  EXPECT_EQ(browser_memory.browser_selection, 1);
+  EXPECT_EQ(memory_.browser_selection, 1);
 }
 
 TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
   make_dir("save");
   touch("save/a.sta");
   touch("save/b.sta");
-  browser_memory.browser_kind = kKindState;
+  memory_.browser_kind = kKindState;
   char start[kPathSize] = "./save/";
   char chosen[kPathSize] = "";
   BrowserView view{};
-  browser_open(view, start);
+  browser_open(view, memory_, start);
   ASSERT_EQ(names(), (Names{"..", "a.sta", "b.sta"}));
   // a.sta turned into a directory with something in it: remove fails.
-  browser_memory.browser_selection = 1;
+  memory_.browser_selection = 1;
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
   ASSERT_EQ(std::remove("save/a.sta"), 0);
   make_dir("save/a.sta");
@@ -317,7 +317,7 @@ TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
   EXPECT_FALSE(browser_delete_highlighted(view, chosen));
   EXPECT_EQ(names(), (Names{"..", "a.sta", "b.sta"}));
   // b.sta already gone: nothing to keep, the row goes.
-  browser_memory.browser_selection = 2;
+  memory_.browser_selection = 2;
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
   ASSERT_EQ(std::remove("save/b.sta"), 0);
   EXPECT_TRUE(browser_delete_highlighted(view, chosen));
@@ -325,12 +325,12 @@ TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
 }
 
 TEST_F(BrowserTest, EmptyListLooksNothingUp) {
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, "./");
+  browser_open(view, memory_, "./");
   ASSERT_EQ(browser_count, 0);
-  EXPECT_EQ(browser_highlighted(), nullptr);
-  EXPECT_EQ(browser_highlighted_file(), nullptr);
+  EXPECT_EQ(browser_highlighted(view), nullptr);
+  EXPECT_EQ(browser_highlighted_file(view), nullptr);
   char chosen[kPathSize] = "untouched";
   char start[kPathSize] = "./";
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
@@ -338,7 +338,7 @@ TEST_F(BrowserTest, EmptyListLooksNothingUp) {
   EXPECT_STREQ(chosen, "untouched");
   browser_move(view, 10);
   browser_move(view, -1);
-  EXPECT_EQ(browser_memory.browser_selection, 0);
+  EXPECT_EQ(memory_.browser_selection, 0);
   EXPECT_EQ(view.top, 0);
   EXPECT_FALSE(browser_jump(view, 'A'));
 }
@@ -355,28 +355,28 @@ TEST_F(BrowserTest, PathsPastTheBufferAreRefused) {
   make_dir(deep + long_dir);
   touch(deep + fits_file);
   touch(deep + long_file);
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   char start[kPathSize];
   std::snprintf(start, sizeof start, "%s", deep.c_str());
   char chosen[kPathSize] = "untouched";
   BrowserView view{};
-  browser_open(view, start);
+  browser_open(view, memory_, start);
   ASSERT_EQ(names(), (Names{"..", fits_dir + "/", long_dir + "/", fits_file, long_file}));
 
-  browser_memory.browser_selection = 2;
+  memory_.browser_selection = 2;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
   EXPECT_EQ(std::string(view.dir), deep);  // not entered
-  browser_memory.browser_selection = 4;
+  memory_.browser_selection = 4;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
   EXPECT_FALSE(browser_prepare_delete(view, chosen, start));
   EXPECT_STREQ(chosen, "untouched");  // not chosen
   EXPECT_TRUE(exists(deep + long_file));
 
-  browser_memory.browser_selection = 3;
+  memory_.browser_selection = 3;
   EXPECT_EQ(browser_activate(view, chosen, start), 1);
   EXPECT_EQ(std::string(chosen), deep + fits_file);
   EXPECT_EQ(std::strlen(chosen), 255u);
-  browser_memory.browser_selection = 1;
+  memory_.browser_selection = 1;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
   EXPECT_EQ(std::string(view.dir), deep + fits_dir + "/");
   EXPECT_EQ(std::strlen(view.dir), 255u);
@@ -387,9 +387,9 @@ TEST_F(BrowserTest, LetterJumpStepsThroughOneInitialThenWraps) {
   make_dir("roms/abc");
   for (const char* f : {"Apple.rom", "avocado.rom", "banana.rom", "cherry.rom"})
     touch(std::string("roms/") + f);
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, "./roms/");
+  browser_open(view, memory_, "./roms/");
   ASSERT_EQ(names(), (Names{"..", "abc/", "Apple.rom", "avocado.rom", "banana.rom", "cherry.rom"}));
   struct Step {
     int c;
@@ -400,23 +400,23 @@ TEST_F(BrowserTest, LetterJumpStepsThroughOneInitialThenWraps) {
                         {'b', true, 4}, {'q', false, 4}, {'b', true, 4}, {'c', true, 5}};
   for (const Step& s : steps) {
     EXPECT_EQ(browser_jump(view, s.c), s.found) << static_cast<char>(s.c);
-    EXPECT_EQ(browser_memory.browser_selection, s.selection) << static_cast<char>(s.c);
+    EXPECT_EQ(memory_.browser_selection, s.selection) << static_cast<char>(s.c);
   }
-  EXPECT_EQ(browser_memory.jump_letter, 'C');
+  EXPECT_EQ(memory_.jump_letter, 'C');
   // A move ends the sequence: the same letter starts at the first again.
   browser_jump(view, 'a');
   browser_jump(view, 'a');
   browser_move(view, 0);
   browser_jump(view, 'a');
-  EXPECT_EQ(browser_memory.browser_selection, 1);
+  EXPECT_EQ(memory_.browser_selection, 1);
 }
 
 TEST_F(BrowserTest, HighlightStaysInRangeAndInView) {
   make_dir("roms");
   for (int i = 0; i < 40; ++i) touch("roms/g" + std::to_string(10 + i) + ".rom");
-  browser_memory.browser_kind = kKindCartridge;
+  memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, "./roms/");
+  browser_open(view, memory_, "./roms/");
   ASSERT_EQ(browser_count, 41);
   struct Step {
     int delta, selection, top;
@@ -425,7 +425,7 @@ TEST_F(BrowserTest, HighlightStaysInRangeAndInView) {
                         {-1, 39, 21}, {-10, 29, 21}, {-100, 0, 0}};
   for (const Step& s : steps) {
     browser_move(view, s.delta);
-    EXPECT_EQ(browser_memory.browser_selection, s.selection) << s.delta;
+    EXPECT_EQ(memory_.browser_selection, s.selection) << s.delta;
     EXPECT_EQ(view.top, s.top) << s.delta;
   }
 }

@@ -100,7 +100,6 @@ class FileBrowserTest : public ScreenTest {
     install_hooks();
     machine_reset();
     reset_key_map();
-    reset_browser_memory();
     clear_browser_entries();
     std::srand(1);
   }
@@ -137,16 +136,16 @@ class FileBrowserTest : public ScreenTest {
     for (int i = 0; i < ms; ++i) host_virtual_push_other();
   }
 
-  static int run(int kind) {
+  int run(int kind) {
     Watchdog w(kWatchSeconds, "run_file_browser");
-    return run_file_browser(kind);
+    return run_file_browser_on(memory_, kind);
   }
   // browse_files in the start directory of kind; the chosen path or "".
-  static std::string browse(int kind) {
+  std::string browse(int kind) {
     Watchdog w(kWatchSeconds, "browse_files");
-    browser_memory.browser_kind = kind;
+    memory_.browser_kind = kind;
     char chosen[kPathSize] = "";
-    const int result = browse_files(chosen, browser_start_dir(kind));
+    const int result = browse_files(memory_, chosen, browser_start_dir(memory_, kind));
     wait_buttons_released();  // the last press's release
     return result ? chosen : "";
   }
@@ -167,6 +166,7 @@ class FileBrowserTest : public ScreenTest {
   }
 
   fs::path old_cwd_;
+  BrowserMemory memory_ = kFreshBrowserMemory;  // what the browser remembers
   fs::path dir_;
 };
 
@@ -194,7 +194,7 @@ TEST_F(FileBrowserTest, LoadRomChoosesByKindAndReportsTheOutcome) {
       {"SELECT backs out", 3, kSelect, 0, nullptr},
   };
   for (const Case& c : cases) {
-    reset_browser_memory();
+    memory_ = kFreshBrowserMemory;
     std::memset(machine_memory + 0x8000, 0xFF, 0x8000);
     std::snprintf(app.game_name, sizeof app.game_name, "default");
     opening();
@@ -209,7 +209,7 @@ TEST_F(FileBrowserTest, LoadRomChoosesByKindAndReportsTheOutcome) {
     }
   }
   // The chosen cartridge is in the machine from 0x8000.
-  reset_browser_memory();
+  memory_ = kFreshBrowserMemory;
   opening();
   taps(kDown, 3);
   tap(kB);
@@ -233,7 +233,7 @@ TEST_F(FileBrowserTest, ConfigurationKindsGoToTheirLoaders) {
   const Case cases[] = {
       {kKindKeyMap, 1}, {kKindSettings, 1}, {kKindJoystick, 1}, {kKindCheats, 1}, {kKindState, -1}};
   for (const Case& c : cases) {
-    reset_browser_memory();
+    memory_ = kFreshBrowserMemory;
     opening();
     tap(kDown);  // past ".."
     tap(kB);
@@ -258,7 +258,7 @@ TEST_F(FileBrowserTest, LeftAndRightMoveByTenOnlyAlone) {
       {"DOWN with LTRIGGER", {kL, kDown}, "./roms/g11.rom"},
   };
   for (const Case& c : cases) {
-    reset_browser_memory();
+    memory_ = kFreshBrowserMemory;
     tap(kDown);
     chord(c.chord);
     tap(kX);
@@ -266,15 +266,16 @@ TEST_F(FileBrowserTest, LeftAndRightMoveByTenOnlyAlone) {
       // LEFT from entry 1 stops on "..", where X goes up to "./"; A leaves.
       tap(kA);
       EXPECT_EQ(browse(kKindCartridge), "") << c.what;
-      ASSERT_NE(browser_highlighted(), nullptr);
-      EXPECT_STREQ(browser_highlighted()->name, "roms/") << "roms/ highlighted in ./";
+      ASSERT_LT(memory_.browser_selection, browser_count);
+      EXPECT_STREQ(browser_list[memory_.browser_selection]->name, "roms/")
+          << "roms/ highlighted in ./";
     } else {
       EXPECT_EQ(browse(kKindCartridge), c.chosen) << c.what;
     }
   }
   // UP or DOWN held together with LEFT or RIGHT moves by one per change:
   // DOWN, DOWN+RIGHT, DOWN again.
-  reset_browser_memory();
+  memory_ = kFreshBrowserMemory;
   tap(kDown);
   chord({kDown, kRight});
   tap(kB);
@@ -294,14 +295,15 @@ TEST_F(FileBrowserTest, EntersWithBChoosesAFileAndGoesUpToTheDirectoryLeft) {
   tap(kB);
   EXPECT_EQ(run(kKindCartridge), 1);
   EXPECT_STREQ(app.game_name, "demo");
-  EXPECT_STREQ(browser_start_dir(kKindCartridge), "./roms/arcade/");
+  EXPECT_STREQ(browser_start_dir(memory_, kKindCartridge), "./roms/arcade/");
 
   // The next opening starts in arcade/ on demo.rom; Y goes up.
   opening();
   tap(kY);
   tap(kA);
   EXPECT_EQ(run(kKindCartridge), 0);
-  EXPECT_STREQ(browser_start_dir(kKindCartridge), "./roms/arcade/") << "backing out keeps it";
+  EXPECT_STREQ(browser_start_dir(memory_, kKindCartridge), "./roms/arcade/")
+      << "backing out keeps it";
   // The last picture: ./roms/ with arcade/ as the fourth row, highlighted.
   EXPECT_TRUE(row_shows(3, "arcade/", menu_cyan()));
   EXPECT_TRUE(row_shows(0, "a7/", menu_grey()));
@@ -324,7 +326,7 @@ TEST_F(FileBrowserTest, DeleteAsksFirst) {
     fs::create_directory("save/old");
     write_text("save/a.sta", "");
     write_text("save/b.sta", "");
-    reset_browser_memory();
+    memory_ = kFreshBrowserMemory;
     // "..", old/, a.sta, b.sta
     tap(kR);  // on "..": nothing
     tap(kDown);
@@ -355,14 +357,14 @@ TEST_F(FileBrowserTest, DeleteMakesItsDirectoryTheStartEvenWhenDeclined) {
   tap(kA);
   EXPECT_EQ(run(kKindState), 0);
   EXPECT_TRUE(fs::exists("save/old/a.sta"));
-  EXPECT_STREQ(browser_start_dir(kKindState), "./save/old/");
+  EXPECT_STREQ(browser_start_dir(memory_, kKindState), "./save/old/");
 }
 
 TEST_F(FileBrowserTest, EmptyListIgnoresBXAndRTrigger) {
   // A data directory holding nothing to show; the browser opened on "./".
   for (const char* sub : {"roms", "save", "set", "kbd", "joy", "cht", "txt"}) fs::remove(sub);
   write_text("notes.txt", "");
-  std::snprintf(browser_start_dir(kKindCartridge), kPathSize, "./");
+  std::snprintf(browser_start_dir(memory_, kKindCartridge), kPathSize, "./");
   // Had RTRIGGER asked for a confirmation, the X after it would answer it
   // and the script would end before the browser did.
   opening();
@@ -388,7 +390,7 @@ TEST_F(FileBrowserTest, PathsPastTheBufferAreNeitherEnteredNorChosen) {
   fs::create_directory(deep + long_dir);
   write_text(deep + fits_file, "");
   write_text(deep + long_file, "");
-  std::snprintf(browser_start_dir(kKindCartridge), kPathSize, "%s", deep.c_str());
+  std::snprintf(browser_start_dir(memory_, kKindCartridge), kPathSize, "%s", deep.c_str());
   // "..", fits_dir/, long_dir/, fits_file, long_file
   opening();
   taps(kDown, 2);
@@ -396,7 +398,7 @@ TEST_F(FileBrowserTest, PathsPastTheBufferAreNeitherEnteredNorChosen) {
   tap(kDown);
   tap(kB);  // fits_file: 255 characters, chosen (and empty, so not loaded)
   EXPECT_EQ(run(kKindCartridge), -1);
-  EXPECT_EQ(std::string(browser_start_dir(kKindCartridge)), deep);
+  EXPECT_EQ(std::string(browser_start_dir(memory_, kKindCartridge)), deep);
 
   opening();
   taps(kDown, 1);  // from fits_file (entry 3) to long_file
@@ -420,7 +422,7 @@ TEST_F(FileBrowserTest, SelectionCarriesOverToTheNextOpening) {
   opening();
   tap(kA);
   EXPECT_EQ(run(kKindState), 0);
-  EXPECT_EQ(browser_memory.browser_selection, 0);
+  EXPECT_EQ(memory_.browser_selection, 0);
   EXPECT_TRUE(row_shows(0, "..", menu_cyan()));
 }
 
@@ -441,7 +443,7 @@ TEST_F(FileBrowserTest, KeypadJumpsByLetterAndItsSpaceChooses) {
   EXPECT_EQ(browse(kKindCartridge), "./roms/dig.rom");
 
   // START again hides it; B then works as B.
-  reset_browser_memory();
+  memory_ = kFreshBrowserMemory;
   tap(kStart);
   chord({kDown, kRight, kA});  // 'x': no such entry
   chord({kRight, kA});         // 'o': none either
@@ -495,7 +497,7 @@ TEST_F(FileBrowserTest, ScreenShowsRowsHighlightThumbnailAndComment) {
   };
   const Case cases[] = {{3, true, " Nice game "}, {2, false, nullptr}, {1, false, nullptr}};
   for (const Case& c : cases) {
-    reset_browser_memory();
+    memory_ = kFreshBrowserMemory;
     taps(kDown, c.downs);
     tap(kA);
     EXPECT_EQ(browse(kKindCartridge), "");
@@ -563,7 +565,7 @@ TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150MsButBOnlyActsOnce) {
   tap(kB);
   EXPECT_EQ(browse(kKindCartridge), "./roms/r2.rom");
   // B held on sub/ enters it and stays there, on its "..".
-  reset_browser_memory();
+  memory_ = kFreshBrowserMemory;
   tap(kDown);
   host_virtual_push_key(kB, true);
   hold_for(460);

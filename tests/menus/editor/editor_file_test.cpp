@@ -17,11 +17,11 @@ class EditorFileTest : public EditorTest {
  protected:
   void SetUp() override {
     EditorTest::SetUp();
-    app.comment_exists = 0;
     path_ = dir_.file("game.txt");
   }
   ScratchDir dir_;
   std::string path_;
+  int32_t comment_exists_ = 0;  // the flag a save drives
 };
 
 struct LoadCase {
@@ -87,9 +87,9 @@ TEST_F(EditorFileTest, LfFileIsSavedWithCrLf) {
   editor_open(path_.c_str());
   line_end();
   insert_char('x');
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "abcx\r\ndef\r\n\r\n");
-  EXPECT_EQ(app.comment_exists, 1);
+  EXPECT_EQ(comment_exists_, 1);
   EXPECT_FALSE(editor.modified);
   EXPECT_FALSE(exists(path_ + ".tmp"));
 }
@@ -108,14 +108,14 @@ TEST_F(EditorFileTest, A200CharacterParagraphIsSavedAsOneLine) {
   }
   // Unchanged: leaving writes nothing.
   put_file(path_, "sentinel");
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "sentinel");
   // Changed: the paragraph goes back as one line.
   text_bottom();
   cursor_up();
   line_end();
   insert_char('!');
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), para + "!\r\n\r\n");
 }
 
@@ -127,7 +127,7 @@ TEST_F(EditorFileTest, LongWordsAndLongLinesSurviveSaving) {
   editor_open(path_.c_str());
   EXPECT_EQ(text_dump()[0], rep('x', 66) + "|");
   insert_char('>');
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_),
             ">" + word + "\r\n" + line + "\r\n" + rep('y', 2047) + "\r\nend\r\n\r\n");
 }
@@ -143,13 +143,13 @@ TEST_F(EditorFileTest, ALineOfExactly2047BytesAddsNoEmptyLine) {
 
 TEST_F(EditorFileTest, EmptyTextDeletesTheFile) {
   put_file(path_, "abc\n");
-  app.comment_exists = 1;
+  comment_exists_ = 1;
   editor_open(path_.c_str());
   for (int n = 0; n < 5; ++n) delete_forward();
   ASSERT_EQ(text_dump(), Lines({""}));
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_FALSE(exists(path_));
-  EXPECT_EQ(app.comment_exists, 0);
+  EXPECT_EQ(comment_exists_, 0);
 }
 
 TEST_F(EditorFileTest, OpeningAMissingCommentAndLeavingCreatesNothing) {
@@ -157,14 +157,14 @@ TEST_F(EditorFileTest, OpeningAMissingCommentAndLeavingCreatesNothing) {
   editor_open(missing.c_str());
   EXPECT_EQ(text_dump(), Lines({""}));
   EXPECT_STREQ(editor.file_name, missing.c_str());
-  editor_close(missing.c_str());
+  editor_close(missing.c_str(), &comment_exists_);
   EXPECT_FALSE(exists(missing));
   // Typing and leaving creates it.
   editor_open(missing.c_str());
   insert_char('a');
-  editor_close(missing.c_str());
+  editor_close(missing.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(missing), "a\r\n");
-  EXPECT_EQ(app.comment_exists, 1);
+  EXPECT_EQ(comment_exists_, 1);
 }
 
 TEST_F(EditorFileTest, ReopeningTheSameFileKeepsTextCursorAndView) {
@@ -175,7 +175,7 @@ TEST_F(EditorFileTest, ReopeningTheSameFileKeepsTextCursorAndView) {
   for (int n = 0; n < 30; ++n) cursor_down();
   line_end();
   insert_char('!');
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   Lines before = text_dump();
   int view_top = editor.view_top;
   ASSERT_GT(view_top, 0);
@@ -199,12 +199,12 @@ TEST_F(EditorFileTest, AFailedSaveKeepsTheTextModified) {
   insert_char('a');
   EXPECT_EQ(save_text(bad.c_str()), 1);
   EXPECT_TRUE(editor.modified);
-  EXPECT_EQ(app.comment_exists, 0);
+  EXPECT_EQ(comment_exists_, 0);
   // Reopened, the text is still there and is saved once the place exists.
   editor_open(bad.c_str());
   EXPECT_EQ(text_dump(), Lines({"a"}));
   dir_.make_dir("no_dir");
-  editor_close(bad.c_str());
+  editor_close(bad.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(bad), "a\r\n");
 }
 
@@ -213,7 +213,7 @@ TEST_F(EditorFileTest, SavingReplacesALongerOldFile) {
   editor_open(path_.c_str());
   put_file(path_, rep('q', 5000));
   insert_char('a');
-  editor_close(path_.c_str());
+  editor_close(path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "ashort\r\n\r\n");
 }
 

@@ -28,10 +28,11 @@ class EditorRunTest : public EditorScreenTest {
     host_virtual_push_other();
     push_presses(script);
     Watchdog dog(20, "run_editor");
-    run_editor(path_.c_str());
+    run_editor(path_.c_str(), &comment_exists_);
     EXPECT_EQ(host_virtual_pending(), 0) << "the editor was left before the end of: " << script;
   }
   std::string path_;
+  int32_t comment_exists_ = 0;  // the game's comment flag, which the editor drives
 };
 
 TEST_F(EditorRunTest, TypingReachesTheText) {
@@ -79,7 +80,7 @@ TEST_F(EditorRunTest, LeavingWritesCrLfLineEnds) {
   put_file(path_, "one\ntwo\n");
   run("B SELECT");
   EXPECT_EQ(get_file(path_), " one\r\ntwo\r\n\r\n");
-  EXPECT_EQ(app.comment_exists, 1);
+  EXPECT_EQ(comment_exists_, 1);
 }
 
 TEST_F(EditorRunTest, LeavingWithoutAChangeWritesNothing) {
@@ -89,7 +90,7 @@ TEST_F(EditorRunTest, LeavingWithoutAChangeWritesNothing) {
   const std::string missing = dir_.file("missing.txt");
   host_virtual_push_other();
   push_presses("SELECT");
-  run_editor(missing.c_str());
+  run_editor(missing.c_str(), nullptr);
   EXPECT_FALSE(exists(missing)) << "opening a missing file and leaving creates nothing";
 }
 
@@ -115,16 +116,16 @@ TEST_F(EditorRunTest, ReopeningTheSameFileKeepsTextCursorAndView) {
   put_file(other, "xyz\n");
   host_virtual_push_other();
   push_presses("B SELECT");
-  run_editor(other.c_str());
+  run_editor(other.c_str(), nullptr);
   EXPECT_EQ(get_file(other), " xyz\r\n\r\n");
 }
 
 TEST_F(EditorRunTest, AnEmptyTextDeletesTheFile) {
   put_file(path_, "x\r\n");
-  app.comment_exists = 1;
+  comment_exists_ = 1;
   run("A A SELECT");
   EXPECT_FALSE(exists(path_));
-  EXPECT_EQ(app.comment_exists, 0);
+  EXPECT_EQ(comment_exists_, 0);
 }
 
 TEST_F(EditorRunTest, SavingAnotherFileLeavesTheCommentFlag) {
@@ -141,12 +142,12 @@ TEST_F(EditorRunTest, SavingAnotherFileLeavesTheCommentFlag) {
     std::remove(list.c_str());
     if (*c.before) put_file(list, c.before);
     editor.file_name[0] = '\0';
-    app.comment_exists = c.flag;
+    comment_exists_ = c.flag;
     host_virtual_push_other();
     push_presses(c.script);
-    run_editor(list.c_str());
+    run_editor(list.c_str(), nullptr);
     EXPECT_EQ(exists(list), *c.before == '\0') << c.script;
-    EXPECT_EQ(app.comment_exists, c.flag) << c.script;
+    EXPECT_EQ(comment_exists_, c.flag) << c.script;
   }
 }
 
@@ -159,7 +160,7 @@ TEST_F(EditorRunTest, HoldingRightMovesEvery150Ms) {
   host_virtual_push_key(106, false);
   push_presses("SELECT");
   Watchdog dog(20, "run_editor");
-  run_editor(path_.c_str());
+  run_editor(path_.c_str(), &comment_exists_);
   EXPECT_EQ(editor.cursor_col, 3);
 }
 
@@ -169,7 +170,7 @@ TEST_F(EditorRunTest, AFileThatCannotBeReadWholeIsNotEdited) {
   const uint32_t slept = host_virtual_total_delay();
   host_virtual_push_other();
   push_presses("A A A SELECT");
-  run_editor(path_.c_str());
+  run_editor(path_.c_str(), &comment_exists_);
   text_alloc_budget = -1;
   EXPECT_EQ(host_virtual_total_delay() - slept, 1000u) << "\"Can't load file !\" for a second";
   EXPECT_EQ(get_file(path_), "keep me\n");
@@ -182,17 +183,17 @@ TEST_F(EditorRunTest, AFailedSaveIsShownAndTheTextKept) {
   host_virtual_push_other();
   push_presses("B SELECT");
   const uint32_t slept = host_virtual_total_delay();
-  run_editor(in_sub.c_str());
+  run_editor(in_sub.c_str(), &comment_exists_);
   EXPECT_EQ(host_virtual_total_delay() - slept, 1000u) << "\"Can't save file !\" for a second";
   EXPECT_TRUE(editor.modified);
-  EXPECT_EQ(app.comment_exists, 0);
+  EXPECT_EQ(comment_exists_, 0);
   dir_.make_dir("sub");
   dir_.make_dir("sub/txt");
   host_virtual_push_other();
   push_presses("SELECT");
-  run_editor(in_sub.c_str());
+  run_editor(in_sub.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(in_sub), " \r\n") << "the kept text is saved at the next leave";
-  EXPECT_EQ(app.comment_exists, 1);
+  EXPECT_EQ(comment_exists_, 1);
 }
 
 TEST_F(EditorRunTest, StartWithBothTriggersSavesAndEndsTheProgram) {
@@ -201,7 +202,7 @@ TEST_F(EditorRunTest, StartWithBothTriggersSavesAndEndsTheProgram) {
       {
         host_virtual_push_other();
         push_presses("B L+R+START SELECT");
-        run_editor(path_.c_str());
+        run_editor(path_.c_str(), &comment_exists_);
         std::_Exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");
@@ -218,7 +219,7 @@ TEST_F(EditorRunTest, AQuitEventWhileEditingSavesTheText) {
         host_virtual_push_other();
         push_presses("B");
         host_virtual_push_quit();
-        run_editor(path_.c_str());
+        run_editor(path_.c_str(), &comment_exists_);
         std::_Exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");
