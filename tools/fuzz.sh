@@ -6,7 +6,8 @@
 #   tools/fuzz.sh [SECONDS] [TARGET...]
 #
 # SECONDS defaults to 15; the targets default to all of them (cartridge,
-# state, config, cheats, png, text, input_script, editor). The seeds in
+# state, config, cheats, png, text, input_script, editor, replay_file,
+# command_line). The seeds in
 # tests/fuzz/corpus/<target>/ are only read; what the fuzzer finds goes to
 # build-fuzz/corpus/<target>/, and an input that crashes a target is kept
 # in build-fuzz/artifacts/<target>/ and named on the output. The script
@@ -22,7 +23,7 @@ seconds=${1:-15}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(cartridge state config cheats png text input_script editor)
+  targets=(cartridge state config cheats png text input_script editor replay_file command_line)
 fi
 build=${FUZZ_BUILD:-$root/build-fuzz}
 [ "${CV_SKIP_INSTALL:-0}" = 1 ] || bash "$root/scripts/install-deps.sh"

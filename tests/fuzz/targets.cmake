@@ -2,7 +2,8 @@
 # fuzzing build (-DCV_FUZZ=ON, clang's libFuzzer) and by the test suite,
 # which replays every committed corpus file through the same entry points.
 set(CV_FUZZ_DIR ${PROJECT_SOURCE_DIR}/tests/fuzz)
-set(CV_FUZZ_TARGETS cartridge state config cheats png text input_script editor replay_file)
+set(CV_FUZZ_TARGETS cartridge state config cheats png text input_script editor replay_file
+    command_line)
 set(CV_FUZZ_LIBS_cartridge cv_machine)
 set(CV_FUZZ_LIBS_state cv_machine)
 set(CV_FUZZ_LIBS_config cv_frontend)
@@ -12,6 +13,7 @@ set(CV_FUZZ_LIBS_text cv_frontend)
 set(CV_FUZZ_LIBS_input_script cv_input_script)
 set(CV_FUZZ_LIBS_editor cv_frontend)
 set(CV_FUZZ_LIBS_replay_file cv_machine)
+set(CV_FUZZ_LIBS_command_line cv_frontend)
 
 # cv_add_fuzz_targets(<prefix> [ENGINE] [MAIN <source>])
 # One program <prefix><name> per target: with ENGINE linked with libFuzzer,

@@ -1,6 +1,8 @@
 // The bundled user's manual: readable at the help screen's width, loaded
-// whole, every label it quotes present in the sources or the README, and
-// its hotkey list the same as the default mapping's commands.
+// whole, every label it quotes present in the sources, and its hotkey list
+// the same as the default mapping's commands; and the player's manual
+// (docs/manual.md) kept with it: every label either quotes is in the
+// sources, and every label the help screen quotes is in the manual.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,9 +34,9 @@ std::vector<std::string> manual_lines() {
   return lines;
 }
 
-// Every source file and the README, where labels are written in quotes.
+// Every source file, where labels are written in quotes.
 std::string label_corpus() {
-  std::string all = read_all(std::string(CV_SOURCE_DIR) + "/README.md");
+  std::string all;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(std::string(CV_SOURCE_DIR) + "/src")) {
     const std::string ext = entry.path().extension().string();
@@ -82,6 +84,29 @@ std::vector<std::string> quoted(const std::string& line) {
     open = line.find('"', close + 1);
   }
   return out;
+}
+
+std::vector<std::string> player_manual_lines() {
+  std::istringstream in(read_all(std::string(CV_SOURCE_DIR) + "/docs/manual.md"));
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(HelpManual, ThePlayersManualQuotesOnlyRealLabelsAndEveryOneOfTheHelpScreens) {
+  const std::string corpus = label_corpus();
+  const std::vector<std::string> manual = player_manual_lines();
+  ASSERT_GT(manual.size(), 100u) << "docs/manual.md missing";
+  std::set<std::string> in_manual;
+  for (const std::string& line : manual)
+    for (const std::string& label : quoted(line)) {
+      in_manual.insert(label);
+      EXPECT_NE(corpus.find("\"" + label), std::string::npos) << "no label \"" << label << "\"";
+    }
+  for (const std::string& line : manual_lines())
+    for (const std::string& label : quoted(line))
+      EXPECT_TRUE(in_manual.count(label)) << "\"" << label << "\" of help.txt is not in the manual";
 }
 
 TEST(HelpManual, EveryQuotedLabelExists) {

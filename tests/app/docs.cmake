@@ -1,0 +1,9 @@
+# The documents' runnable commands (blocks marked `sh run` in README.md and
+# docs/*.md), run in a scratch copy of the tree against this build.
+find_program(PYTHON3_FOR_DOCS python3)
+if(PYTHON3_FOR_DOCS)
+  add_test(NAME app_doc_commands
+    COMMAND ${PYTHON3_FOR_DOCS} ${PROJECT_SOURCE_DIR}/tools/doc_commands.py
+      ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  set_tests_properties(app_doc_commands PROPERTIES LABELS e2e TIMEOUT 300)
+endif()
