@@ -15,6 +15,7 @@ PACKAGES=(
   libsdl1.2-dev libsdl-image1.2-dev libpng-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   z80asm
+  valgrind  # the frame benchmarks under callgrind (machine_bench_frames)
   xvfb xdotool x11-utils xauth
   clang-format python3
   clang-14 libclang-rt-14-dev
