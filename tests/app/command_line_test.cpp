@@ -92,6 +92,9 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutADisplay) {
+#ifdef CV_EMULATOR
+  GTEST_SKIP() << "x86-64 only: it needs the display library's X11 driver";
+#endif
   Outcome help = run_cvemu(dir_, {"--help"}, "x11");
   EXPECT_EQ(help.status, 0) << help.err;
   EXPECT_EQ(help.out.rfind("usage: cvemu [FILE]\n", 0), 0u) << help.out;
@@ -103,6 +106,9 @@ TEST_F(CommandLineTest, HelpAndVersionAnswerWithoutADisplay) {
 }
 
 TEST_F(CommandLineTest, UsageErrorsGiveTheUsageOnStandardErrorAndStatus2) {
+#ifdef CV_EMULATOR
+  GTEST_SKIP() << "x86-64 only: it needs the display library's X11 driver";
+#endif
   const struct {
     std::vector<std::string> args;
     const char* first_line;
@@ -120,6 +126,9 @@ TEST_F(CommandLineTest, UsageErrorsGiveTheUsageOnStandardErrorAndStatus2) {
 }
 
 TEST_F(CommandLineTest, AFileThatCannotBeLoadedGivesItsLineAndStatus1AndChangesNothing) {
+#ifdef CV_EMULATOR
+  GTEST_SKIP() << "x86-64 only: it needs the display library's X11 driver";
+#endif
   std::ofstream(dir_ + "/blank.rom", std::ios::binary) << std::string(8192, '\0');
   std::ofstream(dir_ + "/broken.zip", std::ios::binary) << "PK\x03\x04 not an archive";
   std::ofstream(dir_ + "/short.sta", std::ios::binary) << std::string(1000, '\0');

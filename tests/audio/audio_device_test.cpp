@@ -74,6 +74,9 @@ bool all_zero(const std::vector<uint8_t>& s) {
 // On a desktop the Volume entry scales what the program plays: 0 is
 // silent, 100 unchanged; the level follows volume_up and volume_down.
 TEST(SoftwareVolume, ScalesTheSoundItPlays) {
+#ifdef CV_HANDHELD
+  GTEST_SKIP() << "the handheld's Volume drives its mixer, not the samples";
+#endif
   struct Case {
     int level;
     std::vector<int16_t> out;
