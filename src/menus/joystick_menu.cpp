@@ -36,19 +36,6 @@ constexpr int kSettingsMessageX = 210, kSettingsMessageY = 110;
 constexpr int32_t kMinPeriod = 0;
 constexpr int32_t kMaxPeriod = 19;
 
-// First match wins; LTRIGGER, START and Y alone do nothing here.
-constexpr MenuRule kJoystickMenuRules[] = {
-    {kMaskRTrigger, MaskMatch::has, MenuChoice::reset},
-    {kMaskLeft, MaskMatch::exactly, MenuChoice::left},
-    {kMaskRight, MaskMatch::exactly, MenuChoice::right},
-    {kMaskB, MaskMatch::exactly, MenuChoice::press},
-    {kMaskX, MaskMatch::exactly, MenuChoice::press},
-    {kMaskUp, MaskMatch::has, MenuChoice::up},
-    {kMaskDown, MaskMatch::has, MenuChoice::down},
-    {kMaskA, MaskMatch::has, MenuChoice::back},
-    {kMaskSelect, MaskMatch::has, MenuChoice::apply},
-};
-
 void fill_edit(Ctx& c) {
   const Settings& s = c.active;
   c.edit = JoystickEdit{s.active_joystick, s.reverse_analog, s.auto_fire, s.auto_fire_period};
@@ -193,8 +180,8 @@ void draw(const Ctx& c);
 
 constexpr MenuTable<Ctx> kJoystickMenu{kEntries,
                                        kEntryCount,
-                                       kJoystickMenuRules,
-                                       std::size(kJoystickMenuRules),
+                                       kOptionsMenuRules,
+                                       std::size(kOptionsMenuRules),
                                        kLabelX,
                                        kValueX,
                                        draw,

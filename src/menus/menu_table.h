@@ -21,6 +21,22 @@
 #include "menus/menu_reader.h"
 #include "menus/menu_rules.h"
 
+// The options menus (settings, joystick): entries stepped with LEFT and
+// RIGHT, pressed with B or X; RTRIGGER resets, A leaves without the edits,
+// SELECT applies them. First match wins; LTRIGGER, START and Y alone do
+// nothing.
+constexpr MenuRule kOptionsMenuRules[] = {
+    {kMaskRTrigger, MaskMatch::has, MenuChoice::reset},
+    {kMaskLeft, MaskMatch::exactly, MenuChoice::left},
+    {kMaskRight, MaskMatch::exactly, MenuChoice::right},
+    {kMaskB, MaskMatch::exactly, MenuChoice::press},
+    {kMaskX, MaskMatch::exactly, MenuChoice::press},
+    {kMaskUp, MaskMatch::has, MenuChoice::up},
+    {kMaskDown, MaskMatch::has, MenuChoice::down},
+    {kMaskA, MaskMatch::has, MenuChoice::back},
+    {kMaskSelect, MaskMatch::has, MenuChoice::apply},
+};
+
 enum class MenuOutcome : uint8_t { stay, fresh, leave };
 
 enum class MenuColour : uint8_t { grey, green, red };

@@ -75,19 +75,6 @@ constexpr int32_t kSkipFramesMax = 25;
 constexpr int32_t kClockMin = 224, kClockMax = 432, kClockStep = 10;
 constexpr int32_t kRewindMin = 10, kRewindMax = 120, kRewindStep = 10;
 
-// First match wins; LTRIGGER, START and Y alone do nothing here.
-constexpr MenuRule kSettingsMenuRules[] = {
-    {kMaskRTrigger, MaskMatch::has, MenuChoice::reset},
-    {kMaskLeft, MaskMatch::exactly, MenuChoice::left},
-    {kMaskRight, MaskMatch::exactly, MenuChoice::right},
-    {kMaskB, MaskMatch::exactly, MenuChoice::press},
-    {kMaskX, MaskMatch::exactly, MenuChoice::press},
-    {kMaskUp, MaskMatch::has, MenuChoice::up},
-    {kMaskDown, MaskMatch::has, MenuChoice::down},
-    {kMaskA, MaskMatch::has, MenuChoice::back},
-    {kMaskSelect, MaskMatch::has, MenuChoice::apply},
-};
-
 void copy_from_active(Ctx& c) {
   for (const EditedField& f : kEditedFields) c.edit.*f.edit = c.active.*f.active;
 }
@@ -302,8 +289,8 @@ void draw(const Ctx& c);
 
 constexpr MenuTable<Ctx> kSettingsMenu{kSettingsEntries,
                                        kSettingsEntryCount,
-                                       kSettingsMenuRules,
-                                       std::size(kSettingsMenuRules),
+                                       kOptionsMenuRules,
+                                       std::size(kOptionsMenuRules),
                                        kSettingsLabelX,
                                        kSettingsValueX,
                                        draw,
@@ -320,7 +307,7 @@ void draw(const Ctx& c) {
 }  // namespace
 
 MenuChoice settings_menu_choice(uint32_t mask) {
-  return choose_menu_action(kSettingsMenuRules, mask);
+  return choose_menu_action(kOptionsMenuRules, mask);
 }
 
 void draw_settings_menu() { draw(SettingsContext{app.settings, app.counters, settings_edit}); }

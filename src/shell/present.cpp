@@ -32,9 +32,6 @@ PresentState present_state;
 namespace {
 
 constexpr int kMsPerSecond = 1000;
-// The pacing wakes this long before a frame is due and waits the rest on
-// the clock: a sleep may overrun by a little, the clock does not.
-constexpr uint32_t kPaceSpinMs = 1;
 constexpr int kFpsTextChars = 7;  // "%03d %3d"
 constexpr int kFpsTextX = 0, kFpsTextY = 0;
 // Where the keypad's box sits over the game, from the screen's corner.
@@ -79,13 +76,11 @@ void pace_and_count() {
   // A negative limit from a settings file means no limit, like 0: its
   // period would put the schedule out of reach and stall the program.
   if (s.speed_limiter > 0) {
-    // Asleep until shortly before the frame is due, then the last stretch
-    // on the clock, so the frame starts on its millisecond.
-    now = host_ticks();
+    // Asleep until the frame is due; a sleep that ends early is followed
+    // by another, never by a wait on the clock. The schedule is absolute,
+    // so a late wake-up does not push the later frames back.
     const uint32_t due = present_state.next_frame_time;
-    if (now + kPaceSpinMs < due) host_delay(due - now - kPaceSpinMs);
-    now = host_ticks();
-    while (now < due) now = host_ticks();
+    for (now = host_ticks(); now < due; now = host_ticks()) host_delay(due - now);
     // 1000 / limit is rarely whole: carry the remainder so that the
     // periods average out exactly (60 gives 16, 17, 17 ms, ...).
     const int limit = s.speed_limiter;
