@@ -9,8 +9,10 @@
 // copied to 0x8000-0xBFFF once, at load; 0xC000-0xFFFF is read through
 // cart_window, a pointer to the selected page that changes only when a page
 // is selected (taken from cart_select, filled at load), so a selection costs
-// one table look-up. A plain cartridge's read costs one comparison more than
-// a flat array access (against banked_after, then no address is above it).
+// one table look-up. With a plain cartridge no read acts, and the machine
+// says so to the processor (z80_plain_reads), which then reads through
+// z80_read_plain, a bare array access; z80_read, which checks for the
+// window, serves bank-switched cartridges.
 // Every read from 0xFFC0 up, data or instruction fetch, selects page
 // (address AND (pages - 1)); it returns the byte of the page shown before
 // the selection (what the board returns on that access is unknown; software
@@ -123,6 +125,7 @@ void set_banked_cartridge(uint8_t* rom, int pages) {
   std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
   cart_window = cart_select[0];
   banked_after = kBankWindow - 1;
+  z80_plain_reads = false;
 }
 
 void set_plain_cartridge() {
@@ -131,6 +134,7 @@ void set_plain_cartridge() {
   cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
   for (const uint8_t*& s : cart_select) s = cart_window;
   banked_after = kNothingBanked;
+  z80_plain_reads = true;
 }
 
 void select_cartridge_page(int page) { cart_window = cart_select[page & 63]; }
@@ -145,14 +149,14 @@ void copy_address_space(uint8_t out[kMemorySize]) {
   std::memcpy(out + kBankWindow, cart_window, kMemorySize - kBankWindow);
 }
 
-// A plain cartridge's read is one comparison and one array access; a
-// bank-switched one reads 0xC000-0xFFFF through the window, and from
-// 0xFFC0 up selects. No call on any path, so that the processor's
-// instructions, into which this is inlined, save no registers for it.
-// Inlining is asked for: the link-time inliner otherwise leaves this a call
-// (it is no longer smaller than one), which costs about 5% more host
-// instructions per frame; a build without link-time optimisation calls it
-// either way, hence the warning kept quiet.
+// A bank-switched cartridge's read: 0xC000-0xFFFF through the window, and
+// from 0xFFC0 up a selection. With a plain cartridge (nothing above
+// banked_after) it is one comparison and one array access. No call on any
+// path, so that the processor's instructions, into which this is inlined,
+// save no registers for it. Inlining is asked for: the link-time inliner
+// otherwise leaves this a call (it is no longer smaller than one), which
+// costs about 5% more host instructions per frame; a build without
+// link-time optimisation calls it either way, hence the warning kept quiet.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
@@ -161,6 +165,12 @@ __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
     if (address >= kBankSelectFirst) cart_window = cart_select[address & 63];
     return value;
   }
+  return machine_memory[address];
+}
+
+// The processor's read while a plain cartridge is in (z80_plain_reads):
+// the whole address space is machine_memory.
+__attribute__((always_inline)) uint8_t z80_read_plain(uint16_t address) {
   return machine_memory[address];
 }
 #pragma GCC diagnostic pop

@@ -37,6 +37,7 @@ bool setup() {
   std::memcpy(memory.data(), code.data(), code.size());
   memory[workload::kRepeat] = 1;
   z80 = Z80State{};
+  z80_plain_reads = true;  // as with a plain cartridge
   z80.period = kPeriod;
   z80_reset();
   slice_count = 0;
@@ -104,6 +105,7 @@ int smoke() {
 }  // namespace
 
 uint8_t z80_read(uint16_t address) { return memory[address]; }
+uint8_t z80_read_plain(uint16_t address) { return memory[address]; }
 void z80_write(uint16_t address, uint8_t value) { memory[address] = value; }
 uint8_t z80_in(uint16_t) { return 0xFF; }
 void z80_out(uint16_t, uint8_t) {}
