@@ -92,10 +92,15 @@ Z80_INLINE uint16_t pop() {
 
 Z80_INLINE uint8_t hi(uint16_t w) { return static_cast<uint8_t>(w >> 8); }
 Z80_INLINE uint8_t lo(uint16_t w) { return static_cast<uint8_t>(w); }
-Z80_INLINE void set_hi(uint16_t& w, uint8_t v) {
-  w = static_cast<uint16_t>((w & 0x00FF) | (v << 8));
+
+// A half of a register pair is stored as the byte it is in the host's
+// memory (one byte store instead of a read, a merge and a word store).
+// Bytes may stand for any object, so this is well defined on every host.
+constexpr int kHighByte = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 1 : 0;
+Z80_INLINE void set_hi(uint16_t& w, uint8_t v) { reinterpret_cast<uint8_t*>(&w)[kHighByte] = v; }
+Z80_INLINE void set_lo(uint16_t& w, uint8_t v) {
+  reinterpret_cast<uint8_t*>(&w)[1 - kHighByte] = v;
 }
-Z80_INLINE void set_lo(uint16_t& w, uint8_t v) { w = static_cast<uint16_t>((w & 0xFF00) | v); }
 
 Z80_INLINE uint8_t A() { return hi(z80.af); }
 Z80_INLINE uint8_t F() { return lo(z80.af); }
@@ -189,7 +194,10 @@ Z80_INLINE bool condition() {
 
 // ---- flag arithmetic --------------------------------------------------
 
-// ALU operation Y (ADD ADC SUB SBC AND XOR OR CP) of A with v.
+// ALU operation Y (ADD ADC SUB SBC AND XOR OR CP) of A with v. For the
+// sums and differences, a ^ v ^ result holds the carry (or borrow) into
+// every bit: bit 4 is H, bit 8 is C, and bit 7 against bit 8 gives the
+// overflow, all three read from one table.
 template <int Y>
 Z80_INLINE void alu(uint8_t v) {
   const unsigned a = A();
@@ -197,16 +205,13 @@ Z80_INLINE void alu(uint8_t v) {
     const unsigned c = (Y == 1) ? (F() & kFlagC) : 0;
     const unsigned sum = a + v + c;
     const uint8_t r = static_cast<uint8_t>(sum);
-    const uint8_t f = static_cast<uint8_t>(zs_flags[r] | (sum >> 8) | ((a ^ v ^ r) & kFlagH) |
-                                           ((((a ^ r) & (v ^ r)) >> 5) & kFlagPV));
-    set_AF(r, f);
+    set_AF(r, static_cast<uint8_t>(zs_flags[r] | carry_flags[(a ^ v ^ sum) & 0x1FF]));
   } else if constexpr (Y == 2 || Y == 3 || Y == 7) {
     const unsigned c = (Y == 3) ? (F() & kFlagC) : 0;
     const unsigned diff = a - v - c;
     const uint8_t r = static_cast<uint8_t>(diff);
     const uint8_t f =
-        static_cast<uint8_t>(kFlagN | zs_flags[r] | ((diff >> 8) & kFlagC) |
-                             ((a ^ v ^ r) & kFlagH) | ((((a ^ v) & (a ^ r)) >> 5) & kFlagPV));
+        static_cast<uint8_t>(kFlagN | zs_flags[r] | carry_flags[(a ^ v ^ diff) & 0x1FF]);
     if constexpr (Y == 7)
       set_F(f);
     else
@@ -225,15 +230,13 @@ Z80_INLINE void alu(uint8_t v) {
 
 Z80_INLINE uint8_t inc8(uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(v + 1);
-  set_F(static_cast<uint8_t>((F() & kFlagC) | zs_flags[r] | (r == 0x80 ? kFlagPV : 0) |
-                             ((r & 0x0F) == 0 ? kFlagH : 0)));
+  set_F(static_cast<uint8_t>((F() & kFlagC) | inc_flags[r]));
   return r;
 }
 
 Z80_INLINE uint8_t dec8(uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(v - 1);
-  set_F(static_cast<uint8_t>((F() & kFlagC) | kFlagN | zs_flags[r] | (r == 0x7F ? kFlagPV : 0) |
-                             ((r & 0x0F) == 0x0F ? kFlagH : 0)));
+  set_F(static_cast<uint8_t>((F() & kFlagC) | dec_flags[r]));
   return r;
 }
 
