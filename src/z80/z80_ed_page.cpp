@@ -28,7 +28,7 @@ Z80_INLINE uint8_t iff1_pv() { return (z80.iff & kIffEnabled) ? kFlagPV : 0; }
 // F after CPI/CPD (and their repeats): C kept, N set, S Z H from A - v.
 Z80_INLINE uint8_t compare_flags(uint8_t a, uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(a - v);
-  return static_cast<uint8_t>((F() & kFlagC) | kFlagN | zs_flags[r] | ((a ^ v ^ r) & kFlagH) |
+  return static_cast<uint8_t>((F() & kFlagC) | kFlagN | flag_tables.zs[r] | ((a ^ v ^ r) & kFlagH) |
                               (z80.bc != 0 ? kFlagPV : 0));
 }
 
@@ -150,7 +150,7 @@ struct EdPage {
     static void run_x1() {
       if constexpr (z == 0) {
         const uint8_t v = z80_in(lo(z80.bc));
-        set_F(static_cast<uint8_t>((F() & kFlagC) | pzs_flags[v]));
+        set_F(static_cast<uint8_t>((F() & kFlagC) | flag_tables.pzs[v]));
         if constexpr (y != 6) set8<y, 0>(v);
       } else if constexpr (z == 1) {
         if constexpr (y != 6) z80_out(lo(z80.bc), get8<y, 0>());
@@ -179,7 +179,7 @@ struct EdPage {
       } else if constexpr (OP == 0x44) {
         const uint8_t old = A();
         const uint8_t r = static_cast<uint8_t>(0 - old);
-        set_AF(r, static_cast<uint8_t>(kFlagN | zs_flags[r] | ((r ^ old) & kFlagH) |
+        set_AF(r, static_cast<uint8_t>(kFlagN | flag_tables.zs[r] | ((r ^ old) & kFlagH) |
                                        (old != 0 ? kFlagC : 0) | (old == 0x80 ? kFlagPV : 0)));
       } else if constexpr (OP == 0x45) {
         z80.pc = pop<B>();
@@ -199,11 +199,11 @@ struct EdPage {
         z80.r = A();
       } else if constexpr (OP == 0x57) {
         const uint8_t a = z80.i;
-        set_AF(a, static_cast<uint8_t>((F() & kFlagC) | zs_flags[a] | iff1_pv()));
+        set_AF(a, static_cast<uint8_t>((F() & kFlagC) | flag_tables.zs[a] | iff1_pv()));
       } else if constexpr (OP == 0x5F) {
         z80.r = static_cast<uint8_t>(z80.r + 1);
         const uint8_t a = static_cast<uint8_t>(z80.r - z80.budget);
-        set_AF(a, static_cast<uint8_t>((F() & kFlagC) | zs_flags[a] | iff1_pv()));
+        set_AF(a, static_cast<uint8_t>((F() & kFlagC) | flag_tables.zs[a] | iff1_pv()));
       } else if constexpr (OP == 0x67 || OP == 0x6F) {
         const uint8_t m = B::read(z80.hl);
         const uint8_t a = A();
@@ -215,7 +215,7 @@ struct EdPage {
           z80_write(z80.hl, static_cast<uint8_t>((m << 4) | (a & 0x0F)));
           na = static_cast<uint8_t>((a & 0xF0) | (m >> 4));
         }
-        set_AF(na, static_cast<uint8_t>((F() & kFlagC) | pzs_flags[na]));
+        set_AF(na, static_cast<uint8_t>((F() & kFlagC) | flag_tables.pzs[na]));
       }
       // Other encodings of NEG, RETN and IM, and 77, 7F: no operation.
     }

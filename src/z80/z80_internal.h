@@ -205,38 +205,38 @@ Z80_INLINE void alu(uint8_t v) {
     const unsigned c = (Y == 1) ? (F() & kFlagC) : 0;
     const unsigned sum = a + v + c;
     const uint8_t r = static_cast<uint8_t>(sum);
-    set_AF(r, static_cast<uint8_t>(zs_flags[r] | carry_flags[(a ^ v ^ sum) & 0x1FF]));
+    set_AF(r, static_cast<uint8_t>(flag_tables.zs[r] | flag_tables.carry[(a ^ v ^ sum) & 0x1FF]));
   } else if constexpr (Y == 2 || Y == 3 || Y == 7) {
     const unsigned c = (Y == 3) ? (F() & kFlagC) : 0;
     const unsigned diff = a - v - c;
     const uint8_t r = static_cast<uint8_t>(diff);
     const uint8_t f =
-        static_cast<uint8_t>(kFlagN | zs_flags[r] | carry_flags[(a ^ v ^ diff) & 0x1FF]);
+        static_cast<uint8_t>(flag_tables.zs[r] | flag_tables.borrow[(a ^ v ^ diff) & 0x1FF]);
     if constexpr (Y == 7)
       set_F(f);
     else
       set_AF(r, f);
   } else if constexpr (Y == 4) {
     const uint8_t r = static_cast<uint8_t>(a & v);
-    set_AF(r, static_cast<uint8_t>(pzs_flags[r] | kFlagH));
+    set_AF(r, static_cast<uint8_t>(flag_tables.pzs[r] | kFlagH));
   } else if constexpr (Y == 5) {
     const uint8_t r = static_cast<uint8_t>(a ^ v);
-    set_AF(r, pzs_flags[r]);
+    set_AF(r, flag_tables.pzs[r]);
   } else {
     const uint8_t r = static_cast<uint8_t>(a | v);
-    set_AF(r, pzs_flags[r]);
+    set_AF(r, flag_tables.pzs[r]);
   }
 }
 
 Z80_INLINE uint8_t inc8(uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(v + 1);
-  set_F(static_cast<uint8_t>((F() & kFlagC) | inc_flags[r]));
+  set_F(static_cast<uint8_t>((F() & kFlagC) | flag_tables.inc[r]));
   return r;
 }
 
 Z80_INLINE uint8_t dec8(uint8_t v) {
   const uint8_t r = static_cast<uint8_t>(v - 1);
-  set_F(static_cast<uint8_t>((F() & kFlagC) | dec_flags[r]));
+  set_F(static_cast<uint8_t>((F() & kFlagC) | flag_tables.dec[r]));
   return r;
 }
 
@@ -277,7 +277,7 @@ Z80_INLINE uint8_t rotate(uint8_t v) {
     r = v >> 1;
   }
   const uint8_t res = static_cast<uint8_t>(r);
-  set_F(static_cast<uint8_t>(pzs_flags[res] | c));
+  set_F(static_cast<uint8_t>(flag_tables.pzs[res] | c));
   return res;
 }
 

@@ -41,7 +41,7 @@ struct Op {
     return rp(which);
   }
 
-  static void run() {
+  static Z80_INLINE void run() {
     if constexpr (x == 1) {
       if constexpr (OP == 0x76) {
         halt();
@@ -156,8 +156,7 @@ struct Op {
     } else if constexpr (y == 3) {
       set_AF(static_cast<uint8_t>((a >> 1) | (f << 7)), static_cast<uint8_t>((f & 0xEC) | (a & 1)));
     } else if constexpr (y == 4) {
-      const unsigned i = a | ((f & kFlagC) << 8) | ((f & kFlagH) << 5) | ((f & kFlagN) << 9);
-      z80.af = daa_table[i];
+      z80.af = flag_tables.daa[a | flag_tables.daa_index[f & (kFlagC | kFlagH | kFlagN)]];
     } else if constexpr (y == 5) {
       set_AF(static_cast<uint8_t>(~a), static_cast<uint8_t>(f | kFlagH | kFlagN));
     } else if constexpr (y == 6) {

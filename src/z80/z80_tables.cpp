@@ -69,15 +69,22 @@ constexpr std::array<uint16_t, 2048> make_daa() {
   return t;
 }
 
-// Evaluated by the compiler: a constant expression, no start-up work.
-constexpr std::array<uint8_t, 256> kZs = make_zs();
-constexpr std::array<uint16_t, 2048> kDaa = make_daa();
+constexpr FlagTables make_tables() {
+  FlagTables t{};
+  t.zs = make_zs();
+  t.pzs = make_pzs();
+  t.carry = make_carry();
+  for (int x = 0; x < 512; ++x) t.borrow[x] = static_cast<uint8_t>(t.carry[x] | kFlagN);
+  t.inc = make_inc_dec(false);
+  t.dec = make_inc_dec(true);
+  t.daa = make_daa();
+  for (int f = 0; f < 0x14; ++f)
+    t.daa_index[f] =
+        static_cast<uint16_t>(((f & kFlagC) << 8) | ((f & kFlagH) << 5) | ((f & kFlagN) << 9));
+  return t;
+}
 
 }  // namespace
 
-const std::array<uint8_t, 256> zs_flags = kZs;
-const std::array<uint8_t, 256> pzs_flags = kPzs;
-const std::array<uint16_t, 2048> daa_table = kDaa;
-const std::array<uint8_t, 512> carry_flags = make_carry();
-const std::array<uint8_t, 256> inc_flags = make_inc_dec(false);
-const std::array<uint8_t, 256> dec_flags = make_inc_dec(true);
+// Evaluated by the compiler: a constant expression, no start-up work.
+const FlagTables flag_tables = make_tables();
