@@ -247,12 +247,18 @@ __attribute__((noinline)) void out_other(uint16_t port, uint8_t value) {
 
 }  // namespace
 
-void z80_out(uint16_t port, uint8_t value) {
+// Inlined into the processor's output instructions like z80_read (OTIR to
+// the data port is how whole tables reach the video chip): the data port's
+// write in place, everything else one call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+__attribute__((always_inline)) void z80_out(uint16_t port, uint8_t value) {
   if ((port & 0xE1) == 0xA0)
     vdp_write_data(value);
   else
     out_other(port, value);
 }
+#pragma GCC diagnostic pop
 
 uint32_t machine_reset_count = 0;
 

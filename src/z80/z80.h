@@ -50,8 +50,8 @@ extern Z80State z80;
 // Set by the machine while no memory read has an effect beyond its value
 // (no read selects a bank): the core then reads through z80_read_plain, the
 // cheaper callback. Clear (the default), every read goes through z80_read.
-// z80_run looks at it when it starts and after every slice, so a change
-// takes effect at the next slice at the latest.
+// z80_run looks at it before every slice, so a change takes effect at the
+// next slice at the latest.
 extern bool z80_plain_reads;
 
 void z80_reset();

@@ -20,8 +20,6 @@
 // over except through DAA; undocumented ED encodings and DD/FD CB forms other
 // than (IX+d) operations cost nothing. An index-prefixed opcode that runs
 // as its unprefixed instruction costs 4 plus that instruction's cost.
-#include <type_traits>
-
 #include "z80/bytes.h"
 #include "z80/z80_internal.h"
 
@@ -51,22 +49,12 @@ inline void execute_one() {
   MainPage<B>::handlers[op]();
 }
 
-// Slices on bus B while z80_plain_reads still names it: kZ80StopRun when
-// the machine stopped the run, else kZ80NoInterrupt to go on on the other
-// bus.
+// One slice on bus B: instructions until the budget is used up.
 template <class B>
-uint16_t run_slices() {
-  constexpr bool plain = std::is_same_v<B, PlainBus>;
-  for (;;) {
-    do {
-      execute_one<B>();
-    } while (z80.budget > 0);
-    const uint16_t answer = z80_slice_end();
-    z80.budget = z80.period;
-    if (answer == kZ80StopRun) return kZ80StopRun;
-    if (answer != kZ80NoInterrupt) z80_interrupt(answer);
-    if (z80_plain_reads != plain) return kZ80NoInterrupt;
-  }
+void run_slice() {
+  do {
+    execute_one<B>();
+  } while (z80.budget > 0);
 }
 
 }  // namespace
@@ -80,8 +68,14 @@ void z80_step() {
 
 uint16_t z80_run() {
   for (;;) {
-    const uint16_t answer = z80_plain_reads ? run_slices<PlainBus>() : run_slices<WatchedBus>();
+    if (z80_plain_reads)
+      run_slice<PlainBus>();
+    else
+      run_slice<WatchedBus>();
+    const uint16_t answer = z80_slice_end();
+    z80.budget = z80.period;
     if (answer == kZ80StopRun) return z80.pc;
+    if (answer != kZ80NoInterrupt) z80_interrupt(answer);
   }
 }
 
