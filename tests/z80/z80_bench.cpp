@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   }
   // Recorded with bench_callgrind.sh; see README.md.
   benchmark::AddCustomContext("host instructions per Z80 instruction (callgrind, x86-64)",
-                              "26.3 Release with LTO, 34.0 without");
+                              "20.3 Release with LTO");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
