@@ -48,14 +48,6 @@ CartridgeBanks cart_banks = {nullptr, 0, 0};
 const uint8_t* cart_window = nullptr;
 const uint8_t* cart_select[64] = {};
 
-namespace {
-// Reads above this address go through the window: 0xBFFF with a
-// bank-switched cartridge, 0xFFFF (above no address) with a plain one. A
-// 16-bit value, so that the test is one comparison of the address as the
-// processor passes it, with no widening.
-constexpr uint16_t kNothingBanked = 0xFFFF;
-uint16_t banked_after = kNothingBanked;
-}  // namespace
 ControllerState controllers = {{0xFFFF, 0xFFFF}};
 uint8_t controller_mode = kControllerKeypad;
 MachineHooks machine_hooks;
@@ -124,7 +116,6 @@ void set_banked_cartridge(uint8_t* rom, int pages) {
     cart_select[k] = rom + static_cast<size_t>(k & (pages - 1)) * kPageSize;
   std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
   cart_window = cart_select[0];
-  banked_after = kBankWindow - 1;
   z80_plain_reads = false;
 }
 
@@ -133,7 +124,6 @@ void set_plain_cartridge() {
   cart_banks = {nullptr, 0, 0};
   cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
   for (const uint8_t*& s : cart_select) s = cart_window;
-  banked_after = kNothingBanked;
   z80_plain_reads = true;
 }
 
@@ -150,8 +140,9 @@ void copy_address_space(uint8_t out[kMemorySize]) {
 }
 
 // A bank-switched cartridge's read: 0xC000-0xFFFF through the window, and
-// from 0xFFC0 up a selection. With a plain cartridge (nothing above
-// banked_after) it is one comparison and one array access. No call on any
+// from 0xFFC0 up a selection. It is right for a plain cartridge too (the
+// window is machine_memory + 0xC000 and every selection shows it again),
+// for whoever reads outside the processor's plain build. No call on any
 // path, so that the processor's instructions, into which this is inlined,
 // save no registers for it. Inlining is asked for: the link-time inliner
 // otherwise leaves this a call (it is no longer smaller than one), which
@@ -160,7 +151,7 @@ void copy_address_space(uint8_t out[kMemorySize]) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
-  if (__builtin_expect(address > banked_after, 0)) {
+  if (__builtin_expect(address >= kBankWindow, 0)) {
     const uint8_t value = cart_window[address - kBankWindow];
     if (address >= kBankSelectFirst) cart_window = cart_select[address & 63];
     return value;
