@@ -18,6 +18,7 @@
 
 #include "machine/replace_file.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 #include "machine/vdp.h"
 #include "z80/bytes.h"
 
@@ -31,6 +32,7 @@ StateError last_error = StateError::kNone;
 uint8_t piece_header[kStateHeaderSize];
 uint8_t piece_trailer[kStateSectionsMax];
 // The console's 1 KB of RAM and the window it is mirrored over.
+constexpr uint32_t kBiosSize = 0x2000;
 constexpr uint32_t kRamStart = 0x6000;
 constexpr uint32_t kRamSize = 0x400;
 constexpr uint32_t kRamWindow = 0x2000;
@@ -160,6 +162,10 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   build_header(piece_header);
   int n = 0;
   out[n++] = {piece_header, kStateHeaderSize, 0, 0, false};
+  // Below the RAM: the BIOS, and the empty space after it, hold what a
+  // reset left there until the module's RAM is mapped over them.
+  out[n++] = {machine_memory, kBiosSize, 0, 0, !sgm.lower_ram};
+  out[n++] = {machine_memory + kBiosSize, kRamStart - kBiosSize, 0, 0, !sgm.upper_ram};
   // The RAM's seven mirrors repeat its first 1 KB while every store goes
   // to all eight; a direct write (a cheat) may leave them apart.
   const uint8_t* ram = machine_memory + kRamStart;
@@ -167,11 +173,11 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
     mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
   if (mirrored) {
-    out[n++] = {machine_memory, kRamStart + kRamSize, 0, 0, false};
+    out[n++] = {ram, kRamSize, 0, 0, false};
     out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart,
                 false};
   } else {
-    out[n++] = {machine_memory, kRamStart + kRamWindow, 0, 0, false};
+    out[n++] = {ram, kRamWindow, 0, 0, false};
   }
   // The cartridge: the fixed half, and the window, fixed too unless it
   // shows the selected page of a bank-switched image.

@@ -68,9 +68,12 @@ void state_apply(const uint8_t* in, size_t size);
 // `period` bytes at stream offset `repeat_of`, over and over (the RAM's
 // mirrors, while they all hold the same). A caller may skip it and copy
 // the bytes back from their source. A fixed piece holds what the running
-// machine never changes until the next reset (the cartridge as loaded: no
-// store reaches it, and a load resets the machine); a caller comparing the
-// states of one run may skip it.
+// machine does not change for as long as the piece stays fixed: the
+// cartridge as loaded (no store reaches it, and a load resets the
+// machine), the BIOS and the empty space while the module's RAM is not
+// mapped over them. A caller comparing the states of one run may skip
+// fixed pieces, and compares them again whenever the set of fixed pieces
+// changes (mapping the RAM away brings back the bytes from before).
 struct StatePiece {
   const uint8_t* data;
   uint32_t size;
@@ -78,7 +81,7 @@ struct StatePiece {
   uint32_t repeat_of;
   bool fixed;
 };
-constexpr int kStatePieceMax = 8;
+constexpr int kStatePieceMax = 10;
 int state_pieces(StatePiece out[kStatePieceMax]);
 // True when every field of the stream is one the machine can run from:
 // screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
