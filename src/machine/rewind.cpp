@@ -264,32 +264,39 @@ struct DiffWriter {
   }
 };
 
-// Changed bytes of one block that is known to differ (or to reach past
-// the reference), found a word at a time.
-void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n,
-                uint32_t ref_size) {
+uint64_t load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Changed bytes of one block of n bytes (of piece offset `at`) that is
+// known to differ: 32 bytes at a time, then the words that changed.
+void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n) {
   uint32_t i = 0;
-  if (at + n <= ref_size) {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, live + i, 8);
-      std::memcpy(&b, ref + i, 8);
-      if (a == b) continue;
+  for (; i + 32 <= n; i += 32) {
+    const uint64_t x0 = load64(live + i) ^ load64(ref + i);
+    const uint64_t x1 = load64(live + i + 8) ^ load64(ref + i + 8);
+    const uint64_t x2 = load64(live + i + 16) ^ load64(ref + i + 16);
+    const uint64_t x3 = load64(live + i + 24) ^ load64(ref + i + 24);
+    if ((x0 | x1 | x2 | x3) == 0) continue;
+    const uint64_t x[4] = {x0, x1, x2, x3};
+    for (uint32_t k = 0; k < 4; ++k) {
+      if (x[k] == 0) continue;
+      const uint32_t word = at + i + 8 * k;
       // Only the bytes from the first to the last that changed.
-      uint32_t first = 0, last = 7;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      const uint64_t x = a ^ b;
-      first = static_cast<uint32_t>(__builtin_ctzll(x)) / 8;
-      last = 7 - static_cast<uint32_t>(__builtin_clzll(x)) / 8;
+      const uint32_t first = static_cast<uint32_t>(__builtin_ctzll(x[k])) / 8;
+      const uint32_t last = 7 - static_cast<uint32_t>(__builtin_clzll(x[k])) / 8;
 #else
-      while (live[i + first] == ref[i + first]) ++first;
-      while (live[i + last] == ref[i + last]) --last;
+      const uint32_t first = static_cast<uint32_t>(__builtin_clzll(x[k])) / 8;
+      const uint32_t last = 7 - static_cast<uint32_t>(__builtin_ctzll(x[k])) / 8;
 #endif
-      w.mark(at + i + first, at + i + last + 1);
+      w.mark(word + first, word + last + 1);
     }
   }
   for (; i < n; ++i)
-    if (at + i >= ref_size || live[i] != ref[i]) w.mark(at + i, at + i + 1);
+    if (live[i] != ref[i]) w.mark(at + i, at + i + 1);
 }
 
 // The difference of the live stream against ref, into out; its length.
@@ -309,18 +316,22 @@ uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool wit
     }
     w.piece_data = p.data;
     w.piece_start = start;
-    for (uint32_t chunk = 0; chunk < p.size; chunk += kChunk) {
-      const uint32_t chunk_n = p.size - chunk < kChunk ? p.size - chunk : kChunk;
-      if (start + chunk + chunk_n <= ref_size &&
-          std::memcmp(p.data + chunk, ref + start + chunk, chunk_n) == 0)
-        continue;
-      for (uint32_t off = chunk; off < chunk + chunk_n; off += kBlock) {
-        const uint32_t n = chunk + chunk_n - off < kBlock ? chunk + chunk_n - off : kBlock;
-        const uint32_t at = start + off;
-        if (at + n <= ref_size && std::memcmp(p.data + off, ref + at, n) == 0) continue;
-        diff_block(w, p.data + off, ref + at, at, n, ref_size);
+    const uint8_t* live = p.data;
+    const uint8_t* r = ref + start;
+    // What lies past the reference's end is all new.
+    const uint32_t n = start >= ref_size           ? 0
+                       : ref_size - start < p.size ? ref_size - start
+                                                   : p.size;
+    for (uint32_t chunk = 0; chunk < n; chunk += kChunk) {
+      const uint32_t chunk_end = n - chunk < kChunk ? n : chunk + kChunk;
+      if (std::memcmp(live + chunk, r + chunk, chunk_end - chunk) == 0) continue;
+      for (uint32_t off = chunk; off < chunk_end; off += kBlock) {
+        const uint32_t m = chunk_end - off < kBlock ? chunk_end - off : kBlock;
+        if (std::memcmp(live + off, r + off, m) != 0)
+          diff_block(w, live + off, r + off, start + off, m);
       }
     }
+    if (n < p.size) w.mark(start + n, start + p.size);
     start += p.size;
   }
   w.close();
@@ -741,8 +752,12 @@ bool rewind_step_back() {
   const int target = ring.cursor - 1;
   uint32_t size = 0;
   const uint8_t* stream = rebuild(target, &size);
-  if (stream == nullptr || state_check(stream, size) != StateError::kNone) return false;
-  state_apply(stream, size);
+  if (stream == nullptr) return false;
+  // The ring's states carry no section checksums; a copy gets them.
+  if (stream != ring.restored) std::memcpy(ring.restored, stream, size);
+  state_seal(ring.restored, size);
+  if (state_check(ring.restored, size) != StateError::kNone) return false;
+  state_apply(ring.restored, size);
   ring.resets_seen = machine_reset_count;
   ring.cursor = target;
   ring.restored_frame = entry_at(target).frame;

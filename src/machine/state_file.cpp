@@ -168,11 +168,10 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   out[n++] = {machine_memory + kBiosSize, kRamStart - kBiosSize, 0, 0, !sgm.upper_ram};
   // The RAM's seven mirrors repeat its first 1 KB while every store goes
   // to all eight; a direct write (a cheat) may leave them apart.
+  // The window repeats its first 1 KB when each byte equals the one 1 KB
+  // after it: one comparison of the window with itself, shifted.
   const uint8_t* ram = machine_memory + kRamStart;
-  bool mirrored = true;
-  for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
-    mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
-  if (mirrored) {
+  if (std::memcmp(ram, ram + kRamSize, kRamWindow - kRamSize) == 0) {
     out[n++] = {ram, kRamSize, 0, 0, false};
     out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart,
                 false};
@@ -187,7 +186,8 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   // The sections, as state_capture_all writes them; none fitting where
   // some are due gives no state at all.
   const StateSectionTable kinds = state_section_kinds();
-  const size_t trailer = write_state_sections(kinds, piece_trailer, sizeof piece_trailer);
+  // Checksummed only when the state is put together for use.
+  const size_t trailer = write_state_sections(kinds, piece_trailer, sizeof piece_trailer, false);
   if (trailer == 0) {
     for (int i = 0; i < kinds.count; ++i)
       if (kinds.kinds[i]->length() != 0) return 0;
@@ -195,6 +195,11 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
     out[n++] = {piece_trailer, static_cast<uint32_t>(trailer), 0, 0, false};
   }
   return n;
+}
+
+void state_seal(uint8_t* in, size_t size) {
+  if (size > static_cast<size_t>(kStateSize))
+    seal_state_sections(in + kStateSize, size - kStateSize);
 }
 
 namespace {
