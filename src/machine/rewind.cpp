@@ -728,12 +728,9 @@ void rewind_capture() {
     group_at(ring.group_count - 1).key_raw = length;
     ring.last_key_size = ps.total;
     fix_repeats(ring.last_key, ring.last_key_size, ps.layout);
-    // The state before holds the fixed pieces already, but after a change
-    // of them.
-    if (new_layout)
-      std::memcpy(ring.prev, ring.last_key, ring.last_key_size);
-    else
-      copy_compared(ps, ring.last_key, ring.prev);
+    // Only the pieces compared: the next states are compared with it in
+    // those alone (a change of the fixed pieces makes a new key).
+    copy_compared(ps, ring.last_key, ring.prev);
     ring.prev_size = ring.last_key_size;
     ring.states_in_group = 0;
   } else {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,49 @@ namespace {
 constexpr int kFps = 60;
 const std::string kGame = CV_GAME_ROM;
 const std::string kBanked = "(bank-switched program)";
+const std::string kModule = "(module program)";
+
+// A program using the module: every ~1.7 s it maps the module's RAM over
+// the BIOS and at 0x2000 (storing into both what it read there mixed with
+// controller 1), then the BIOS back and the RAM off. Each iteration makes
+// the backdrop of what it read; so the frames depend on the module's RAM,
+// kept across the times it is away, and on which memory is mapped.
+constexpr uint16_t kModuleStart = 0x8020;
+void start_module_program() {
+  static constexpr uint8_t kLoop[] = {
+      0x11, 0x00, 0x00,  // ld de, 0
+      0x13,              // loop: inc de
+      0x7A,              // ld a, d
+      0xE6, 0x80,        // and 0x80
+      0x28, 0x16,        // jr z, off
+      0x3E, 0x01,        // ld a, 1
+      0xD3, 0x53,        // out (0x53), a     the module's RAM at 0x2000
+      0xAF,              // xor a
+      0xD3, 0x7F,        // out (0x7F), a     and over the BIOS
+      0xDB, 0xFC,        // in a, (0xFC)      controller 1
+      0xAB,              // xor e
+      0x21, 0x34, 0x12,  // ld hl, 0x1234
+      0x86,              // add a, (hl)
+      0x77,              // ld (hl), a
+      0x21, 0x56, 0x34,  // ld hl, 0x3456
+      0xAE,              // xor (hl)
+      0x77,              // ld (hl), a
+      0x18, 0x0B,        // jr show
+      0xAF,              // off: xor a
+      0xD3, 0x53,        // out (0x53), a     RAM off
+      0x3E, 0x02,        // ld a, 2
+      0xD3, 0x7F,        // out (0x7F), a     the BIOS back
+      0x3A, 0x34, 0x12,  // ld a, (0x1234)
+      0xAB,              // xor e
+      0xE6, 0x0F,        // show: and 0x0F
+      0xD3, 0xBF,        // out (0xBF), a
+      0x3E, 0x87,        // ld a, 0x87
+      0xD3, 0xBF,        // out (0xBF), a     register 7: the backdrop
+      0x18, 0xCF,        // jr loop
+  };
+  std::memcpy(machine_memory + kModuleStart, kLoop, sizeof kLoop);
+  z80.pc = kModuleStart;
+}
 
 // Scripted controller words: a new choice every 8 frames from a fixed
 // pseudo-random sequence (moves, both fire buttons, nothing).
@@ -88,7 +132,7 @@ class RewindTest : public ::testing::Test {
     ASSERT_TRUE(alloc_machine());
     ASSERT_TRUE(init_renderer());
     ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
-    if (cart != kBanked) {
+    if (cart != kBanked && cart != kModule) {
       ASSERT_EQ(load_cartridge_file(cart.c_str()), 1) << cart;
     }
     machine_hooks = MachineHooks{};
@@ -101,6 +145,7 @@ class RewindTest : public ::testing::Test {
     z80 = Z80State{};
     machine_reset();
     if (cart == kBanked) start_banked_program(0);
+    if (cart == kModule) start_module_program();
     z80.period = line_period;
     run.frame = 0;
     run.last = last;
@@ -111,8 +156,10 @@ class RewindTest : public ::testing::Test {
 };
 
 // With a ring still filling, with one that has dropped its oldest
-// seconds many times (its base moved on), and with a bank-switched
-// program (the page shown goes with each state).
+// seconds many times (its base moved on), with a bank-switched program
+// (the page shown goes with each state), and with one mapping the
+// module's RAM in and out (the memory left out of the comparison while
+// the BIOS is mapped changes under the ring).
 TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   struct Case {
     std::string cart;
@@ -121,7 +168,9 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   };
   for (const Case& c :
        {Case{kGame, kRewindDefaultSeconds, 900, 1200}, Case{kGame, kRewindMinSeconds, 2100, 2400},
-        Case{kBanked, kRewindDefaultSeconds, 900, 1200}}) {
+        Case{kBanked, kRewindDefaultSeconds, 900, 1200},
+        Case{kModule, kRewindDefaultSeconds, 900, 1200},
+        Case{kModule, kRewindMinSeconds, 2100, 2400}}) {
     SCOPED_TRACE(c.cart + " " + std::to_string(c.seconds));
     run = PlayRun{};
     play(c.cart, c.last);
@@ -184,9 +233,9 @@ TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
   EXPECT_TRUE(rewind_step_back());
 }
 
-// Two minutes of each cartridge with the ring keeping one (and of the game
-// with the longest ring): the memory stays within its bound and the whole
-// length is kept.
+// Two minutes of each cartridge and of the module program with the ring
+// keeping one (and of the game with the longest ring): the memory stays
+// within its bound and the whole length is kept.
 TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
   struct Case {
     std::string cart;
@@ -196,6 +245,7 @@ TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
   for (const char* c : {"text", "gfx1", "gfx2", "multicolour", "midframe", "sprites", "sprites16",
                         "controller", "counter", "demo", "bank128", "bank1m", "banknmi"})
     cases.push_back({std::string(CV_BINARY_DIR "/assets/carts/") + c + ".rom", 60});
+  cases.push_back({kModule, 60});
   cases.push_back({kGame, 60});
   cases.push_back({kGame, kRewindMaxSeconds});
   for (const Case& c : cases) {
