@@ -44,13 +44,12 @@ endif()
 
 # The rewind ring's cost: host instructions per frame of a 2000-frame run of
 # the bundled game and of the Graphics II cartridge, without and with the
-# ring taking its states (--rewind 60). Goal: under 10 % more per frame.
-# Measured (x86-64, LTO) before the module's state sections: game
-# 129 400 -> 142 100 (+9.8 %), Graphics II 85 500 -> 90 800 (+6.2 %). With
-# them the sections are written, and checksummed, for every state taken:
-# game 140 600 -> 248 500, Graphics II 94 900 -> 188 000, nearly all of it
-# the checksum of the module's RAM (to be taken in place, as the address
-# space is).
+# ring taking its states (--rewind 60). Goal: under 10 % more per frame, and
+# under about 7 000 more, as the frame itself gets cheaper. Measured
+# (x86-64, LTO): game 127 819 -> 133 910 (+6 091), Graphics II
+# 89 135 -> 92 191 (+3 056). Most of it is comparing the RAM, the VRAM and
+# the sections with the state before; the game's differences (some 240
+# bytes a state) are not worth zlib's 70 instructions a byte.
 if(VALGRIND)
   set(rewind_bench_script "")
   foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom)

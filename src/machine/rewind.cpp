@@ -3,8 +3,13 @@
 // A difference is "u32 stream size, then runs of (u32 offset, u16 length,
 // bytes)", all little-endian: the stream is the reference with each run
 // written over it. The live state is compared with the reference in
-// place (through the serialiser's pieces), 256 bytes at a time, so a frame
-// that changed a few hundred bytes costs one pass of comparisons.
+// place (through the serialiser's pieces), 4 KB and then 256 bytes at a
+// time, so a frame that changed a few hundred bytes costs one pass of
+// comparisons; each run found is written over the reference at once,
+// which so becomes the state taken. The pieces that cannot change (the
+// cartridge, the BIOS while it is mapped) are left out, but for the first
+// key after that set changes. The states' sections carry no checksums
+// (they never leave memory); a state restored gets them first.
 //
 // A "second" below is the span from one key to the next (kKeySeconds).
 // Each state is a difference against the state before it, each key one
@@ -12,13 +17,12 @@
 // differences stay as small as a frame's changes, and dropping the oldest
 // second moves the base on to the next key. The differences of the second
 // being played are kept as they are; when the next key starts, that
-// second is compressed in one go, which costs far less than compressing
-// each small difference on its own (zlib's fixed cost per stream outweighs
-// a few hundred bytes). The RAM's mirrors are left out of the differences
-// while they repeat it (the serialiser says so) and copied back when a
-// state is rebuilt.
+// second moves to the arena, compressed in one go only when seconds of its
+// size would fill more than half the arena (seal_open_group says why).
+// The RAM's mirrors are left out of the differences while they repeat it
+// (the serialiser says so) and copied back when a state is rebuilt.
 //
-// The compressed seconds lie in one arena, oldest first; a new one goes to
+// The sealed seconds lie in one arena, oldest first; a new one goes to
 // the arena's start as soon as the oldest ones have left room there, so
 // the memory touched stays near what is kept.
 #include "machine/rewind.h"
@@ -818,7 +822,7 @@ uint32_t rewind_frames_kept() {
 
 size_t rewind_bytes_used() {
   if (!ring.running) return 0;
-  // The compressed seconds, the open one, the whole streams and work
+  // The sealed seconds, the open one, the whole streams and work
   // buffers, the tables and zlib's own (a compressor takes
   // 2^(window + 2) + 2^(table + 9) bytes, a decompressor its window and
   // about 7 KB).
