@@ -46,8 +46,8 @@ endif()
 # the bundled game and of the Graphics II cartridge, without and with the
 # ring taking its states (--rewind 60). Goal: under 10 % more per frame, and
 # under about 7 000 more, as the frame itself gets cheaper. Measured
-# (x86-64, LTO): game 127 819 -> 133 910 (+6 091), Graphics II
-# 89 135 -> 92 191 (+3 056). Most of it is comparing the RAM, the VRAM and
+# (x86-64, LTO): game 127 807 -> 133 484 (+5 677), Graphics II
+# 89 135 -> 92 265 (+3 130). Most of it is comparing the RAM, the VRAM and
 # the sections with the state before; the game's differences (some 240
 # bytes a state) are not worth zlib's 70 instructions a byte.
 if(VALGRIND)

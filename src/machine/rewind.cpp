@@ -3,13 +3,13 @@
 // A difference is "u32 stream size, then runs of (u32 offset, u16 length,
 // bytes)", all little-endian: the stream is the reference with each run
 // written over it. The live state is compared with the reference in
-// place (through the serialiser's pieces), 4 KB and then 256 bytes at a
-// time, so a frame that changed a few hundred bytes costs one pass of
-// comparisons; each run found is written over the reference at once,
-// which so becomes the state taken. The pieces that cannot change (the
-// cartridge, the BIOS while it is mapped) are left out, but for the first
-// key after that set changes. The states' sections carry no checksums
-// (they never leave memory); a state restored gets them first.
+// place (through the serialiser's pieces), 4 KB, then 1 KB, then 256
+// bytes at a time (a piece of 256 bytes or less, which changes at nearly
+// every frame, is looked at straight away), so a frame that changed a few
+// hundred bytes costs one pass of comparisons; each run found is written over the reference at
+// once, which so becomes the state taken. The pieces that cannot change (the cartridge, the BIOS
+// while it is mapped) are left out, but for the first key after that set changes. The states'
+// sections carry no checksums (they never leave memory); a state restored gets them first.
 //
 // A "second" below is the span from one key to the next (kKeySeconds).
 // Each state is a difference against the state before it, each key one
@@ -45,6 +45,7 @@ constexpr uint32_t kStreamMax = kStateFileMax;
 // stream, with a head per 64 KB run.
 constexpr uint32_t kDiffMax = kStreamMax + kStreamMax / 1024 + 64;
 constexpr uint32_t kChunk = 4096;
+constexpr uint32_t kSub = 1024;
 constexpr uint32_t kBlock = 256;
 constexpr uint32_t kRunGap = 8;
 constexpr uint32_t kRunMax = 0xFFFF;
@@ -306,7 +307,8 @@ void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t
 // The difference of the live stream against ref, into out; its length.
 // ref becomes the live stream, but for the pieces left out (which keep
 // what they held). Whole chunks are compared first, so an unchanged one
-// costs a single comparison; a changed one is looked at block by block.
+// costs a single comparison; a changed one is looked at by its quarters,
+// and a changed quarter block by block.
 uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool with_fixed,
                      uint8_t* out) {
   DiffWriter w{&ps, ref, out, 4};
@@ -326,13 +328,21 @@ uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool wit
     const uint32_t n = start >= ref_size           ? 0
                        : ref_size - start < p.size ? ref_size - start
                                                    : p.size;
-    for (uint32_t chunk = 0; chunk < n; chunk += kChunk) {
-      const uint32_t chunk_end = n - chunk < kChunk ? n : chunk + kChunk;
-      if (std::memcmp(live + chunk, r + chunk, chunk_end - chunk) == 0) continue;
-      for (uint32_t off = chunk; off < chunk_end; off += kBlock) {
-        const uint32_t m = chunk_end - off < kBlock ? chunk_end - off : kBlock;
-        if (std::memcmp(live + off, r + off, m) != 0)
-          diff_block(w, live + off, r + off, start + off, m);
+    if (n <= kBlock) {
+      diff_block(w, live, r, start, n);
+    } else {
+      for (uint32_t chunk = 0; chunk < n; chunk += kChunk) {
+        const uint32_t chunk_end = n - chunk < kChunk ? n : chunk + kChunk;
+        if (std::memcmp(live + chunk, r + chunk, chunk_end - chunk) == 0) continue;
+        for (uint32_t sub = chunk; sub < chunk_end; sub += kSub) {
+          const uint32_t sub_end = chunk_end - sub < kSub ? chunk_end : sub + kSub;
+          if (std::memcmp(live + sub, r + sub, sub_end - sub) == 0) continue;
+          for (uint32_t off = sub; off < sub_end; off += kBlock) {
+            const uint32_t m = sub_end - off < kBlock ? sub_end - off : kBlock;
+            if (std::memcmp(live + off, r + off, m) != 0)
+              diff_block(w, live + off, r + off, start + off, m);
+          }
+        }
       }
     }
     if (n < p.size) w.mark(start + n, start + p.size);
