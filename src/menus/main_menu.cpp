@@ -15,6 +15,7 @@
 #include "menus/browser/file_browser.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/cheats/cheat_menu.h"
+#include "menus/cheats/cheat_menu_model.h"
 #include "menus/current_game.h"
 #include "menus/editor/editor.h"
 #include "menus/help_viewer.h"
@@ -30,6 +31,7 @@
 
 int selected_slot = 0;
 int menu_selection = kMainMenuFirstEntry;
+CheatMemory cheat_memory;
 
 namespace {
 
@@ -142,6 +144,12 @@ Out sub_menu(Ctx&) {
   return Out::fresh;
 }
 
+Out cheats_entry(Ctx& c) {
+  CheatContext cheats{c.cheats, c.app.cheats, c.app.home_dir};
+  run_cheat_menu(cheats);
+  return Out::fresh;
+}
+
 Out back_entry(Ctx&) { return Out::leave; }
 
 Out exit_entry(Ctx&) {
@@ -203,8 +211,8 @@ constexpr MainMenuEntry kMainMenuEntries[kMainMenuEntryCount] = {
     // Drawn as "View comment" or "New comment" after the comment file.
     {"Comments", kMainMenuRows[8], MenuColour::grey, 0, nullptr, as_press<comment_entry>,
      comment_entry},
-    {"Cheats", kMainMenuRows[9], MenuColour::grey, 0, nullptr, as_press<sub_menu<run_cheat_menu>>,
-     sub_menu<run_cheat_menu>},
+    {"Cheats", kMainMenuRows[9], MenuColour::grey, 0, nullptr, as_press<cheats_entry>,
+     cheats_entry},
     {"Keyboard", kMainMenuRows[10], MenuColour::grey, 0, nullptr,
      as_press<sub_menu<run_keyboard_menu>>, sub_menu<run_keyboard_menu>},
     {"Joystick", kMainMenuRows[11], MenuColour::grey, 0, nullptr,
@@ -230,7 +238,7 @@ MenuChoice main_menu_choice(uint32_t mask) { return choose_menu_action(kMainMenu
 int run_main_menu() {
   audio_pause();
   wait_buttons_released();
-  MainMenuContext ctx{app, selected_slot};
+  MainMenuContext ctx{app, selected_slot, cheat_memory};
   MenuReader reader{ReadMode::press};
   run_menu(kMainMenu, ctx, menu_selection, reader);
   leave_menu_to_game();

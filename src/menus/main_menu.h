@@ -12,6 +12,10 @@ extern int selected_slot;
 // The highlighted entry 0..kMainMenuEntryCount-1, kept between openings;
 // the first opening highlights "Load Rom".
 extern int menu_selection;
+// What the cheat screens keep for the whole run; the Cheats entry hands it
+// to them with the cheat table.
+struct CheatMemory;
+extern CheatMemory cheat_memory;
 
 constexpr int kMainMenuEntryCount = 16;
 constexpr int kMainMenuFirstEntry = 7;  // "Load Rom"

@@ -12,6 +12,7 @@
 struct MainMenuContext {
   AppState& app;
   int& slot;  // the selected save slot, 0..4
+  CheatMemory& cheats;
 };
 
 using MainMenuEntry = MenuEntry<MainMenuContext>;

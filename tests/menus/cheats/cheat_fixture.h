@@ -1,6 +1,7 @@
 // Set-up of the cheat tests: the controls fixture plus a machine image
-// (0xFF everywhere, as at start-up) and the cheat menu, RAM search and
-// cheat list in their program-start state.
+// (0xFF everywhere, as at start-up), and the test's own cheat memory (menu,
+// RAM search and cheat list in their program-start state) in a context on
+// the program's cheat table, which the frames apply, and data directory.
 #pragma once
 
 #include <string>
@@ -18,13 +19,17 @@ class CheatTest : public ControlsTest {
   void SetUp() override {
     ControlsTest::SetUp();
     ASSERT_TRUE(alloc_machine());
-    init_cheat_menu();
   }
   void TearDown() override {
-    init_cheat_menu();
     free_machine();
     ControlsTest::TearDown();
   }
+
+  CheatMemory memory_;
+  CheatMenuState& menu_ = memory_.menu;
+  RamSearch& search_ = memory_.search;
+  ImportList& list_ = memory_.list;
+  CheatContext ctx_{memory_, app.cheats, app.home_dir};
 
   // The table as "status,address,value,comment" lines of its used slots,
   // each prefixed by the slot number, for readable comparisons.
