@@ -18,6 +18,7 @@
 #include "menus/cheats/cheat_menu_model.h"
 #include "menus/current_game.h"
 #include "menus/editor/editor.h"
+#include "menus/editor/editor_context.h"
 #include "menus/help_viewer.h"
 #include "menus/joystick_menu.h"
 #include "menus/keyboard_menu.h"
@@ -32,6 +33,7 @@
 int selected_slot = 0;
 int menu_selection = kMainMenuFirstEntry;
 CheatMemory cheat_memory;
+EditorContext editor_memory;
 
 namespace {
 
@@ -132,7 +134,7 @@ Out browser_entry(Ctx&) {
 }
 
 Out comment_entry(Ctx& c) {
-  open_comment_editor();
+  open_comment_editor(c.editor);
   // The editor may have written the file: the label follows it.
   c.app.comment_exists = comment_file_exists();
   return Out::fresh;
@@ -145,7 +147,7 @@ Out sub_menu(Ctx&) {
 }
 
 Out cheats_entry(Ctx& c) {
-  CheatContext cheats{c.cheats, c.app.cheats, c.app.home_dir};
+  CheatContext cheats{c.cheats, c.editor, c.app.cheats, c.app.home_dir};
   run_cheat_menu(cheats);
   return Out::fresh;
 }
@@ -238,7 +240,7 @@ MenuChoice main_menu_choice(uint32_t mask) { return choose_menu_action(kMainMenu
 int run_main_menu() {
   audio_pause();
   wait_buttons_released();
-  MainMenuContext ctx{app, selected_slot, cheat_memory};
+  MainMenuContext ctx{app, selected_slot, cheat_memory, editor_memory};
   MenuReader reader{ReadMode::press};
   run_menu(kMainMenu, ctx, menu_selection, reader);
   leave_menu_to_game();
@@ -254,12 +256,12 @@ int confirm_exit() {
   return 0;
 }
 
-void open_comment_editor() {
+void open_comment_editor(EditorContext& ed) {
   char path[kPathSize];
   const int n = std::snprintf(path, sizeof path, "%s/txt/%s.txt", app.home_dir, app.game_name);
   // A cut path would name another file.
   if (n < 0 || n >= kPathSize) return;
-  run_editor(path, &app.comment_exists);
+  run_editor(ed, path, &app.comment_exists);
 }
 
 int load_from_browser(int kind) {

@@ -13,6 +13,7 @@
 
 struct ButtonState;
 struct CheatEntry;
+struct EditorContext;
 
 struct TextColour {
   uint8_t r, g, b;
@@ -116,8 +117,9 @@ struct CheatMemory {
 // screen that opens the menu.
 struct CheatContext {
   CheatMemory& memory;
-  CheatEntry* cheats;    // the table of kCheatCount slots the frames apply
-  const char* home_dir;  // where the cheat list file "cheat.txt" lives
+  EditorContext& editor;  // for "Edit", which edits the cheat list file
+  CheatEntry* cheats;     // the table of kCheatCount slots the frames apply
+  const char* home_dir;   // where the cheat list file "cheat.txt" lives
 };
 
 // On every opening, once the buttons are released: the snapshot unless

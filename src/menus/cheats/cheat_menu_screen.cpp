@@ -62,7 +62,7 @@ void draw_slot_rows(const CheatContext& c) {
 
 void edit_cheat_list(CheatContext& c) {
   char path[kPathSize];
-  if (cheat_list_path(c.home_dir, path, sizeof path)) run_editor(path, nullptr);
+  if (cheat_list_path(c.home_dir, path, sizeof path)) run_editor(c.editor, path, nullptr);
   // The file may have changed: the viewer reads it again next time.
   import_list_discard(c.memory.list);
 }

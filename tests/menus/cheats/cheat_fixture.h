@@ -1,7 +1,8 @@
 // Set-up of the cheat tests: the controls fixture plus a machine image
 // (0xFF everywhere, as at start-up), and the test's own cheat memory (menu,
-// RAM search and cheat list in their program-start state) in a context on
-// the program's cheat table, which the frames apply, and data directory.
+// RAM search and cheat list in their program-start state) and editor in a
+// context on the program's cheat table, which the frames apply, and data
+// directory.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "menus/cheats/cheat_import.h"
 #include "menus/cheats/cheat_menu_model.h"
 #include "menus/cheats/ram_search.h"
+#include "menus/editor/editor_context.h"
 
 class CheatTest : public ControlsTest {
  protected:
@@ -21,6 +23,7 @@ class CheatTest : public ControlsTest {
     ASSERT_TRUE(alloc_machine());
   }
   void TearDown() override {
+    editor_free(editor_);
     free_machine();
     ControlsTest::TearDown();
   }
@@ -29,7 +32,8 @@ class CheatTest : public ControlsTest {
   CheatMenuState& menu_ = memory_.menu;
   RamSearch& search_ = memory_.search;
   ImportList& list_ = memory_.list;
-  CheatContext ctx_{memory_, app.cheats, app.home_dir};
+  EditorContext editor_;
+  CheatContext ctx_{memory_, editor_, app.cheats, app.home_dir};
 
   // The table as "status,address,value,comment" lines of its used slots,
   // each prefixed by the slot number, for readable comparisons.
