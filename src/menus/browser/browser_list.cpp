@@ -22,14 +22,32 @@ constexpr int kRowsAboveLeftDir = 3;
 // The comment line: cut at this column, which becomes a space.
 constexpr int kCommentCut = 50;
 
-// The kind being scanned: read_directory's filter takes nothing else.
-int scanned_kind = kKindNone;
-
-bool listed_in_kind(const DirEntry& e) {
-  int kind = file_kind_of(e.name);
-  int wanted = scanned_kind;
+// Whether a browser for kind wanted lists a file.
+constexpr bool listed_in(int wanted, int kind) {
   return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge) ||
          (kind == kKindReplay && wanted == kKindState);
+}
+
+// read_directory's filter sees only the entry, so there is one filter per
+// kind, chosen from this table by the kind scanned.
+template <int kWanted>
+bool listed_in_kind(const DirEntry& e) {
+  return listed_in(kWanted, file_kind_of(e.name));
+}
+
+constexpr EntryFilter kKindFilters[] = {
+    listed_in_kind<kKindNone>,    listed_in_kind<kKindCartridge>, listed_in_kind<kKindState>,
+    listed_in_kind<kKindKeyMap>,  listed_in_kind<kKindJoystick>,  listed_in_kind<kKindCheats>,
+    listed_in_kind<kKindArchive>, listed_in_kind<kKindSettings>,  listed_in_kind<kKindReplay>,
+};
+constexpr int kKindFilterCount = sizeof kKindFilters / sizeof kKindFilters[0];
+static_assert(kKindFilterCount == kKindReplay + 1, "one filter per file kind");
+
+bool no_file(const DirEntry&) { return false; }
+
+// A kind outside the table lists no file.
+EntryFilter filter_for(int kind) {
+  return kind >= 0 && kind < kKindFilterCount ? kKindFilters[kind] : no_file;
 }
 
 // a + b into out when it fits a path buffer; out untouched otherwise.
@@ -63,7 +81,6 @@ bool is_parent(const DirEntry& e) { return std::strcmp(e.name, kParentName) == 0
 }  // namespace
 
 void scan_browser_directory(int kind, const char* path) {
-  scanned_kind = kind;
   browser_count = 0;
   int first = 0;
   if (std::strcmp(path, kDataDirPath) != 0) {
@@ -74,7 +91,7 @@ void scan_browser_directory(int kind, const char* path) {
     browser_list[0] = &parent;
     browser_count = first = 1;
   }
-  if (!read_directory(path, kDirTableSize, listed_in_kind)) return;
+  if (!read_directory(path, kDirTableSize, filter_for(kind))) return;
   shuffle_entries(browser_list + first, browser_count - first);
   sort_entries(browser_list, first, browser_count - 1);
 }

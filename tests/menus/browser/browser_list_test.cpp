@@ -35,7 +35,7 @@ TEST(FileKinds, ByLastExtensionIgnoringCase) {
 TEST_F(BrowserTest, EachKindListsItsOwnExtensionsOnly) {
   make_dir("d");
   for (const char* f : {"a.rom", "B.COL", "c.zip", "d.sta", "e.stz", "f.kbd", "g.joy", "h.cht",
-                        "i.set", "j.txt", "noext", ".hidden.rom"})
+                        "i.set", "j.txt", "noext", ".hidden.rom", "k.cvr"})
     touch(std::string("d/") + f);
   make_dir("d/sub");
   make_dir("d/.hiddendir");
@@ -45,11 +45,13 @@ TEST_F(BrowserTest, EachKindListsItsOwnExtensionsOnly) {
   };
   const Case cases[] = {
       {kKindCartridge, {"..", "sub/", "a.rom", "B.COL", "c.zip"}},
-      {kKindState, {"..", "sub/", "d.sta", "e.stz"}},
+      {kKindState, {"..", "sub/", "d.sta", "e.stz", "k.cvr"}},  // replays with the states
       {kKindKeyMap, {"..", "sub/", "f.kbd"}},
       {kKindJoystick, {"..", "sub/", "g.joy"}},
       {kKindCheats, {"..", "sub/", "h.cht"}},
       {kKindSettings, {"..", "sub/", "i.set"}},
+      {kKindReplay + 1, {"..", "sub/"}},  // no such kind: no file
+      {-1, {"..", "sub/"}},
   };
   for (const Case& c : cases) {
     memory_.browser_kind = c.kind;

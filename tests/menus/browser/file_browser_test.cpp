@@ -30,6 +30,7 @@
 #include "menus/browser/browser_list.h"
 #include "menus/browser/browser_screen.h"
 #include "menus/browser/browser_state.h"
+#include "menus/browser/comments.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
 #include "menus/screen_fixture.h"
@@ -525,7 +526,8 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
   write_text("txt/empty.txt", "");
   write_text("txt/blank.txt", "\nnext\n");
   write_text("txt/Other.TXT", "other\n");
-  browser_prepare_comments();
+  CommentIndex index;
+  browser_prepare_comments(index);
   struct Case {
     const char* name;
     const char* line;  // null for none
@@ -542,7 +544,7 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
       {".rom", nullptr},
   };
   for (const Case& c : cases) {
-    const char* line = browser_comment_for(c.name);
+    const char* line = browser_comment_for(index, c.name);
     if (c.line == nullptr) {
       EXPECT_EQ(line, nullptr) << c.name;
     } else {
@@ -550,7 +552,8 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
       EXPECT_STREQ(line, c.line) << c.name;
     }
   }
-  EXPECT_EQ(std::strlen(browser_comment_for("long.rom")), 59u);
+  EXPECT_EQ(std::strlen(browser_comment_for(index, "long.rom")), 59u);
+  free_comment_index(index);
 }
 
 TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150MsButBOnlyActsOnce) {
