@@ -67,11 +67,12 @@ void look_up_highlighted(BrowserScreen& s) {
 
 void draw_rows(const BrowserScreen& s) {
   const int selection = s.view.memory->browser_selection;
+  const DirTable& table = *s.view.table;
   for (int i = 0; i < kBrowserRows; ++i) {
     const int index = s.view.top + i;
-    if (index >= browser_count) break;
+    if (index >= table.count) break;
     char row[kRowChars + 1];
-    std::snprintf(row, sizeof row, "%.*s", kRowChars, browser_list[index]->name);
+    std::snprintf(row, sizeof row, "%.*s", kRowChars, table.list[index]->name);
     pad_text(row, kRowChars);
     draw_text(kListX, kListY + kRowHeight * i, row, index == selection ? menu_cyan() : menu_grey());
   }
@@ -160,9 +161,9 @@ Outcome act_through_keypad(BrowserScreen& s, uint32_t mask, char* chosen, char* 
 
 namespace {
 
-int browse(BrowserScreen& s, BrowserMemory& memory, char* chosen, char* start) {
+int browse(BrowserScreen& s, BrowserMemory& memory, DirTable& table, char* chosen, char* start) {
   s.reader.mode = ReadMode::poll;
-  browser_open(s.view, memory, start);
+  browser_open(s.view, memory, table, start);
   scan_save_thumbnails();
   browser_prepare_comments(s.comments);
   // A reading with no button held after one with none changes nothing on
@@ -189,9 +190,9 @@ int browse(BrowserScreen& s, BrowserMemory& memory, char* chosen, char* start) {
 
 }  // namespace
 
-int browse_files(BrowserMemory& memory, char* chosen, char* start) {
+int browse_files(BrowserMemory& memory, DirTable& table, char* chosen, char* start) {
   BrowserScreen s{};
-  const int result = browse(s, memory, chosen, start);
+  const int result = browse(s, memory, table, chosen, start);
   free_comment_index(s.comments);
   return result;
 }

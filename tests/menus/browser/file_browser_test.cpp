@@ -101,7 +101,6 @@ class FileBrowserTest : public ScreenTest {
     install_hooks();
     machine_reset();
     reset_key_map();
-    clear_browser_entries();
     std::srand(1);
   }
   void TearDown() override {
@@ -139,14 +138,14 @@ class FileBrowserTest : public ScreenTest {
 
   int run(int kind) {
     Watchdog w(kWatchSeconds, "run_file_browser");
-    return run_file_browser_on(memory_, kind);
+    return run_file_browser_on(memory_, table_, kind);
   }
   // browse_files in the start directory of kind; the chosen path or "".
   std::string browse(int kind) {
     Watchdog w(kWatchSeconds, "browse_files");
     memory_.browser_kind = kind;
     char chosen[kPathSize] = "";
-    const int result = browse_files(memory_, chosen, browser_start_dir(memory_, kind));
+    const int result = browse_files(memory_, table_, chosen, browser_start_dir(memory_, kind));
     wait_buttons_released();  // the last press's release
     return result ? chosen : "";
   }
@@ -168,6 +167,7 @@ class FileBrowserTest : public ScreenTest {
 
   fs::path old_cwd_;
   BrowserMemory memory_ = kFreshBrowserMemory;  // what the browser remembers
+  DirTable table_{};                            // the list it shows
   fs::path dir_;
 };
 
@@ -267,8 +267,8 @@ TEST_F(FileBrowserTest, LeftAndRightMoveByTenOnlyAlone) {
       // LEFT from entry 1 stops on "..", where X goes up to "./"; A leaves.
       tap(kA);
       EXPECT_EQ(browse(kKindCartridge), "") << c.what;
-      ASSERT_LT(memory_.browser_selection, browser_count);
-      EXPECT_STREQ(browser_list[memory_.browser_selection]->name, "roms/")
+      ASSERT_LT(memory_.browser_selection, table_.count);
+      EXPECT_STREQ(table_.list[memory_.browser_selection]->name, "roms/")
           << "roms/ highlighted in ./";
     } else {
       EXPECT_EQ(browse(kKindCartridge), c.chosen) << c.what;
@@ -342,7 +342,7 @@ TEST_F(FileBrowserTest, DeleteAsksFirst) {
     EXPECT_TRUE(fs::exists("save/old")) << c.what;
     // The row went with the file; the highlight stays on entry 2.
     EXPECT_TRUE(row_shows(2, c.deleted ? "b.sta" : "a.sta", menu_cyan())) << c.what;
-    EXPECT_EQ(browser_count, c.deleted ? 3 : 4) << c.what;
+    EXPECT_EQ(table_.count, c.deleted ? 3 : 4) << c.what;
   }
 }
 
@@ -373,7 +373,7 @@ TEST_F(FileBrowserTest, EmptyListIgnoresBXAndRTrigger) {
   tap(kX);
   tap(kA);
   EXPECT_EQ(run(kKindCartridge), 0);
-  EXPECT_EQ(browser_count, 0);
+  EXPECT_EQ(table_.count, 0);
   // No row is drawn: the list area is all black.
   for (int y = 15; y <= 215; ++y)
     for (int x = 0; x <= 170; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
