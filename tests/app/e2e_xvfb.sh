@@ -14,7 +14,8 @@
 # library) the program runs with it preloaded, the game runs 12 s instead
 # of 2, and after the Exit CV_E2E_PULSE_CHECK (pulse_check.py, run by
 # CV_E2E_PYTHON) checks the pulse cartridge's pulses and their latency in
-# what the driver wrote.
+# what the driver wrote. CV_E2E_KEEP names a directory that gets the audio
+# file and the card log, for a look at a failed run.
 # Exit status 77 (skipped) when the data directory lacks the ROM images.
 set -u
 cvemu=$1
