@@ -38,6 +38,7 @@ NOMINAL = 44100 * 59736 / 3579545  # samples per frame before steering
 STEER_LIMIT = 0.005
 REST = 200  # samples below a quarter of the level between pulses
 SKIP = 3  # pulses at the output's start, which its fade-in may cut
+EDGE_DELAY = 24  # samples from a frame's start to its edge, at most
 SETTLE_SECONDS = 5  # the steering's settling after the output starts
 
 
@@ -133,8 +134,19 @@ def main():
                 faults.append("pulses %d and %d: %d and %d samples" %
                               (i - 1, i, p[i - 1][1], length))
 
-    # Latency. The frame whose end is RING_TARGET samples after the first.
-    start_us = next(t for t, at, n in buffers if at <= first < at + n)  # the buffer's write
+    # Latency. The output starts at the first sample of a buffer, 1280
+    # samples before a frame's end; a frame's end lies just before the edge
+    # its successor starts with (the write comes first in the frame, and
+    # the band-limited step is centred 8 samples on). The first sound may
+    # come later than the start, when the start fell into a rest.
+    edges = sorted([x[0] for x in found] + [x[0] + x[1] for x in found[:-1]])
+    starts = [(t, at) for t, at, n in buffers
+              if first - RING_TARGET < at <= first and
+              any(0 <= e - (at + RING_TARGET) <= EDGE_DELAY for e in edges)]
+    if len(starts) != 1:
+        faults.append("where the output started is not known (%d candidates)" % len(starts))
+        starts = [(buffers[0][0], first)]
+    start_us, start_at = starts[0]  # the time the buffer was written
     ended = [f for f in flips if f <= start_us]
     frames = [f for f in flips if f > start_us]
     wakes = []  # the sleep end before each frame shown after the start
@@ -144,10 +156,8 @@ def main():
         wakes.append(w[-1] if w else prev)
         prev = f
     inside = bool(frames) and wakes[0] <= start_us
-    # Frame boundaries in the file: the anchor frame ends at first + 1280,
-    # each pulse edge after it starts the next frame.
-    anchor_end = first + RING_TARGET
-    edges = sorted([x[0] for x in found] + [x[0] + x[1] for x in found[:-1]])
+    # Each pulse edge after the anchor frame's end starts the next frame.
+    anchor_end = start_at + RING_TARGET
     edges = [e for e in edges if e >= anchor_end - NOMINAL / 2]
     results = []
     for shift in ([0, 1] if inside else [0]):
