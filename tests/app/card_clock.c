@@ -14,7 +14,7 @@
  * monotonic clock:
  *   a <us> <bytes>  the audio thread writes a buffer of that size
  *   d <us>          a sleep of the main thread ends (the frame pacing)
- *   f <us>          the main thread shows a frame (SDL_Flip)
+ *   f <us>          the main thread starts to show a frame (SDL_Flip)
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -92,7 +92,6 @@ size_t fwrite(const void* data, size_t size, size_t count, FILE* file) {
 int SDL_Flip(void* screen) {
   static int (*real)(void*);
   if (real == NULL) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_Flip");
-  const int r = real(screen);
   if (on_main_thread()) log_event('f', -1);
-  return r;
+  return real(screen);
 }

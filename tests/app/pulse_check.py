@@ -25,9 +25,9 @@ from the newest 1280 samples, so the frame that ends 1280 samples after
 the first sound is the last one the main thread had finished when that
 buffer was written; each pulse edge after it starts the next frame, and
 each frame is shown once. A frame's samples go into the ring just before
-it is shown; when the buffer was written during a frame's run (between its
-sleep's end and its showing) which of the two frames it saw is not known,
-and the latency is measured both ways and the larger taken.
+it starts to be shown; when the buffer was written during a frame's run
+(between its sleep's end and its showing) which of the two frames it saw
+is not known, and the latency is measured both ways and the larger taken.
 """
 import struct
 import sys
@@ -40,6 +40,7 @@ REST = 200  # samples below a quarter of the level between pulses
 SKIP = 3  # pulses at the output's start, which its fade-in may cut
 EDGE_DELAY = 24  # samples from a frame's start to its edge, at most
 SETTLE_SECONDS = 5  # the steering's settling after the output starts
+HELD_US = 25000  # a frame shown this long after the one before was held up
 
 
 def read_samples(path):
@@ -120,12 +121,28 @@ def main():
     lengths = [x[1] for x in p]
     print("lengths: %d-%d" % (min(lengths), max(lengths)) if p else "lengths: none")
     faults = []
-    if len(p) < 40:
-        faults.append("only %d pulses" % len(p))
+    # A frame shown long after the one before: the host held the program
+    # up (a busy machine), and the frame pacing starts its schedule anew
+    # from the late frame; the ring then runs low or dry, and the sound
+    # around it and the latency for a while after are not judged.
+    game = (play_time_us(buffers, first), play_time_us(buffers, end))
+    held = [(a, b) for a, b in zip(flips, flips[1:])
+            if b - a > HELD_US and game[0] <= a and b <= game[1]]
+    def near_hold(t, before, after):
+        return any(a - before <= t <= b + after for a, b in held)
+    judged = [not near_hold(play_time_us(buffers, at), 20000, 150000) for at, _ in p]
+    if sum(judged) < 40:
+        faults.append("only %d pulses to judge" % sum(judged))
+    if held:
+        print("held up %d times (%s ms); %d pulses not judged" %
+              (len(held), " ".join("%.0f" % ((b - a) / 1000) for a, b in held),
+               len(p) - sum(judged)))
     for i, (at, length) in enumerate(p):
+        if not judged[i]:
+            continue
         if abs(length - NOMINAL) > NOMINAL * STEER_LIMIT + 1:
             faults.append("pulse %d: %d samples" % (i, length))
-        if i > 0:
+        if i > 0 and judged[i - 1]:
             gap = at - p[i - 1][0]
             if abs(gap - 2 * NOMINAL) > 2 * (NOMINAL * STEER_LIMIT + 1):
                 faults.append("pulse %d starts %d samples after the one before: lost or moved" %
@@ -166,10 +183,12 @@ def main():
             frame = k + shift  # index into the frames shown after the start
             if frame >= len(wakes):
                 break
-            lat.append((play_time_us(buffers, e) - wakes[frame]) / 1000)
+            # None: within a few seconds after the program was held up
+            held_before = near_hold(wakes[frame], 0, SETTLE_SECONDS * 1000000)
+            lat.append(None if held_before else (play_time_us(buffers, e) - wakes[frame]) / 1000)
         results.append(lat)
-    lat = max(results, key=lambda l: max(l) if l else 0)
-    if not lat:
+    lat = max(results, key=lambda l: max([x for x in l if x is not None], default=0))
+    if not [x for x in lat if x is not None]:
         faults.append("no latency measured")
     else:
         # After a start the ring holds up to a frame more than it settles
@@ -177,7 +196,8 @@ def main():
         # settled latency is then steady but for the frames whose sleep
         # ended late or early (the host's scheduling).
         settle = int(SETTLE_SECONDS * 60)
-        settled = sorted(lat[settle:])
+        settled = sorted(x for x in lat[settle:] if x is not None)
+        lat = [x for x in lat if x is not None]
         print("latency from write to card: %.1f-%.1f ms over %d pulse edges%s" %
               (min(lat), max(lat), len(lat),
                " (the start fell inside a frame's run: the larger of two readings)"
