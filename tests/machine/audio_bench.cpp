@@ -15,13 +15,23 @@
 // Building with -DCMAKE_CXX_FLAGS="-DCV_SCALAR_SYNTH -fno-tree-vectorize"
 // counts the portable synthesis loops as the handheld runs them (without
 // the second flag the desktop's compiler turns them into SSE2 of its own).
+//   machine_audio_bench --hash N [--console-only]
+//                                       prints a hash of the samples of N
+//                                       frames of random writes to both chips
+//                                       (or the console's alone) at random
+//                                       times and drift steering, so a change
+//                                       to the synthesis loops can be shown
+//                                       to keep every sample (compare the
+//                                       SSE2 and the portable build too).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "machine/audio.h"
+#include "machine/audio_synth.h"
 #include "machine/ay_chip.h"
 #include "machine/psg.h"
 #include "machine/psg_play.h"
@@ -95,6 +105,47 @@ void BM_Callback(benchmark::State& state) {
 }
 BENCHMARK(BM_Callback);
 
+// Random register traffic: every kind of write to both chips (periods
+// from the shortest, all noise modes, every envelope shape) at random
+// T-states, each frame at a random steering ratio.
+uint32_t hash_run(int frames) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  set_up_chips();
+  uint32_t hash = 2166136261u;
+  for (int f = 0; f < frames; ++f) {
+    int32_t t = 0;
+    const int writes = static_cast<int>(next(12));
+    for (int w = 0; w < writes; ++w) {
+      t += static_cast<int32_t>(next(static_cast<uint32_t>(synth.frame_period - t) / 4 + 1));
+      psg_play_write(t, static_cast<uint8_t>(next(256)));
+      if (!console_only) {
+        const uint8_t r = static_cast<uint8_t>(next(16));
+        ay_select(t, r);
+        // Mostly audible levels and short periods, so the steps are dense.
+        uint8_t v = static_cast<uint8_t>(next(256));
+        if (r == 13 && next(4) != 0) continue;  // shape writes restart the envelope
+        if ((r == 1 || r == 3 || r == 5 || r == 12) && next(2)) v &= 0x01;
+        ay_write(t, v);
+      }
+    }
+    audio_frame_end();
+    audio_ring_clear();
+    synth_set_timing(synth.frame_period, kNtscSamplesPerFrame,
+                     static_cast<int32_t>(next(10001)) - 5000);
+    const int16_t* out;
+    const int n = audio_frame_samples(&out);
+    for (int i = 0; i < n; ++i) {
+      hash = (hash ^ static_cast<uint16_t>(out[i])) * 16777619u;
+    }
+    hash = (hash ^ static_cast<uint32_t>(n)) * 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +166,11 @@ int main(int argc, char** argv) {
       }
     }
     return check == 0xFFFFFFFFu;  // keeps the output live
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--hash") == 0) {
+    console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
+    std::printf("%08x\n", hash_run(std::atoi(argv[2])));
+    return 0;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
