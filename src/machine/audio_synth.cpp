@@ -118,6 +118,30 @@ int synth_end_frame(int16_t* out) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
   }
   level = _mm_cvtsi128_si32(carry);
+#else
+  // Blocks of eight: one test of the clamp for the block (an OR of the
+  // offset values has a bit above 16 if any of them has); the rare block
+  // that needs the clamp is made again with it.
+  constexpr int kBlock = 8;
+  for (; i + kBlock <= n; i += kBlock) {
+    int32_t l = level;
+    uint32_t over = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < kBlock; ++j) {
+      l += step[i + j];
+      const int32_t v = l >> kSynthUnitBits;
+      over |= static_cast<uint32_t>(v + 32768);
+      out[i + j] = static_cast<int16_t>(v);
+    }
+    if (__builtin_expect(over <= 65535u, 1)) {
+      level = l;
+      continue;
+    }
+    for (int j = 0; j < kBlock; ++j) {
+      level += step[i + j];
+      out[i + j] = clamp16(level >> kSynthUnitBits);
+    }
+  }
 #endif
 #pragma GCC unroll 4
   for (; i < n; ++i) {
