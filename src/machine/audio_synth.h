@@ -45,11 +45,15 @@ extern AudioSynth synth;
 // so the integrated level never drifts.
 extern int16_t synth_kernel[kSynthPhases][kSynthTaps];
 
-// A change of the output by `height` at T-state t of the frame
-// (0 <= t < frame_period). A height is one channel's change, at most twice
-// its loudest level, so it fits 16 bits; the products are taken in 32.
-inline void synth_step(int32_t t, int32_t height) {
-  const uint32_t pos = synth.base + static_cast<uint32_t>(t) * synth.scale;
+// The sample position of T-state t; positions of times d apart differ by
+// synth_position(d) - synth.base (modulo 2^32, so exactly), which lets a
+// channel stepping at a steady period carry its position along.
+inline uint32_t synth_position(int32_t t) {
+  return synth.base + static_cast<uint32_t>(t) * synth.scale;
+}
+
+// A step at sample position pos (as synth_position gives it).
+inline void synth_step_at(uint32_t pos, int32_t height) {
   const int16_t* k = synth_kernel[(pos >> (kSynthFraction - kSynthPhaseBits)) & (kSynthPhases - 1)];
   int32_t* d = synth.step + (pos >> kSynthFraction);
 #if defined(CV_SYNTH_SSE2)
@@ -69,6 +73,11 @@ inline void synth_step(int32_t t, int32_t height) {
   for (int j = 0; j < kSynthTaps; ++j) d[j] += height * k[j];
 #endif
 }
+
+// A change of the output by `height` at T-state t of the frame
+// (0 <= t < frame_period). A height is one channel's change, at most twice
+// its loudest level, so it fits 16 bits; the products are taken in 32.
+inline void synth_step(int32_t t, int32_t height) { synth_step_at(synth_position(t), height); }
 
 // Sets the frame length in T-states and the samples it yields before drift
 // steering (735 or 882); `ratio_ppm` stretches the samples per frame by

@@ -91,10 +91,14 @@ void run_tone(int ch, int32_t until) {
   if (!clocks_noise) {
     // Heard and nothing else to do at its edges: the steps alternate, so
     // the next one is the last one negated (an edge to high steps up).
+    // The edges' sample positions are a steady distance apart.
     int32_t h = out ? -2 * a : 2 * a;
+    uint32_t pos = synth_position(next);
+    const uint32_t advance = static_cast<uint32_t>(half) * synth.scale;
     do {
-      synth_step(next, h);
+      synth_step_at(pos, h);
       h = -h;
+      pos += advance;
       next += half;
     } while (next < until);
     p.out[ch] = h < 0;  // the next edge steps down from high
