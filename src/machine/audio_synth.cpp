@@ -87,6 +87,7 @@ void synth_set_timing(int32_t frame_period, int32_t samples_per_frame, int32_t r
 void synth_clear() {
   if (!kernel_ready) build_kernel();
   std::memset(synth.step, 0, sizeof synth.step);
+  synth.stepped = 0;
   synth.base = 0;
   synth.level = 0;
 }
@@ -97,6 +98,24 @@ int synth_end_frame(int16_t* out) {
   if (n > kMaxFrameSamples) n = kMaxFrameSamples;
   int32_t level = synth.level;
   int32_t* step = synth.step;
+  // A frame without steps (the chips silent or holding their levels) whose
+  // carried entries are all zero keeps its level: every sample the same,
+  // and nothing in the buffer to move or clear (only the carried entries
+  // can be non-zero at a frame start; a state load sets them directly).
+  if (!synth.stepped) {
+    int32_t carried = 0;
+    for (int j = 0; j < kSynthTaps; ++j) carried |= step[j];
+    if (carried == 0) {
+      const int16_t v = clamp16(level >> kSynthUnitBits);
+      if (v == 0)
+        std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(n));
+      else
+        for (int i = 0; i < n; ++i) out[i] = v;
+      synth.base = end & kFractionMask;
+      return n;
+    }
+  }
+  synth.stepped = 0;
   int i = 0;
 #if defined(CV_SYNTH_SSE2)
   // Eight samples at a time: the running sums of four entries in a vector

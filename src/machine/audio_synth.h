@@ -37,6 +37,7 @@ struct AudioSynth {
   uint32_t scale;                               // sample positions per T-state
   int32_t level;                                // the output level at the frame start
   int32_t frame_period;                         // T-states in this audio frame
+  int32_t stepped;                              // a step came this frame
 };
 
 extern AudioSynth synth;
@@ -56,6 +57,7 @@ inline uint32_t synth_position(int32_t t) {
 inline void synth_step_at(uint32_t pos, int32_t height) {
   const int16_t* k = synth_kernel[(pos >> (kSynthFraction - kSynthPhaseBits)) & (kSynthPhases - 1)];
   int32_t* d = synth.step + (pos >> kSynthFraction);
+  synth.stepped = 1;
 #if defined(CV_SYNTH_SSE2)
   static_assert(kSynthTaps % 8 == 0, "whole vectors of taps");
   const __m128i h = _mm_set1_epi16(static_cast<int16_t>(height));

@@ -2,9 +2,10 @@
 // audio generation, with the writes a music driver makes during a frame),
 // and the audio callback copying them out of the ring.
 //   machine_audio_bench                 Google Benchmark run
-//   machine_audio_bench --frames N [--console-only]
+//   machine_audio_bench --frames N [--console-only | --silent]
 //                                       N frames of both chips (or the
-//                                       console's alone) and their callbacks,
+//                                       console's alone, or neither sounding)
+//                                       and their callbacks,
 //                                       and exit, for counting instructions
 //                                       per sample:
 //   valgrind --tool=callgrind --toggle-collect='*one_frame*'
@@ -43,11 +44,15 @@ namespace {
 // rate 1; AY tones at 262, 523 and 1 kHz, noise on C, the envelope on B.
 // With console_only the AY stays silent (a game without the module).
 bool console_only = false;
+// With silent neither chip is written to after the reset (a game's quiet
+// stretch): what idle chips cost.
+bool silent = false;
 
 void set_up_chips() {
   ay_reset();
   psg_reset(set_channel);
   psg_sync(1);
+  if (silent) return;
   const uint8_t sn[] = {0x8E, 0x0F, 0x90, 0xAF, 0x07, 0xB2, 0xC1, 0x04, 0xD4, 0xE5, 0xF6};
   for (uint8_t b : sn) psg_play_write(0, b);
   const uint8_t ay_regs[][2] = {{0, 0xAB}, {1, 0x01},  {2, 0xD6},  {3, 0x00}, {4, 0x70},
@@ -63,6 +68,10 @@ void set_up_chips() {
 // A frame of a music driver: a volume and a pitch change on each chip at
 // a few points of the frame, then the frame end.
 [[gnu::noinline]] void one_frame(int n) {
+  if (silent) {
+    audio_frame_end();
+    return;
+  }
   psg_play_write(1000, static_cast<uint8_t>(0x90 | (n & 3)));
   psg_play_write(1200, static_cast<uint8_t>(0x80 | (n & 0x0F)));
   psg_play_write(1200, 0x0F);
@@ -151,6 +160,7 @@ uint32_t hash_run(int frames) {
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--frames") == 0) {
     console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
+    silent = argc == 4 && std::strcmp(argv[3], "--silent") == 0;
     set_up_chips();
     audio_set_ready(1);
     audio_set_enabled(1);
