@@ -127,6 +127,22 @@ uint32_t hash_run(int frames) {
   uint32_t hash = 2166136261u;
   for (int f = 0; f < frames; ++f) {
     int32_t t = 0;
+    if (next(8) == 0) {
+      // Both chips quiet for a while: frames without steps, the first
+      // with the previous one's steps carried in.
+      for (uint8_t b : {0x9F, 0xBF, 0xDF, 0xFF}) psg_play_write(0, b);
+      for (uint8_t r = 8; r <= 10; ++r) {
+        ay_select(0, r);
+        ay_write(0, 0);
+      }
+      for (int quiet = static_cast<int>(next(4)); quiet > 0; --quiet) {
+        audio_frame_end();
+        audio_ring_clear();
+        const int16_t* out;
+        const int n = audio_frame_samples(&out);
+        for (int i = 0; i < n; ++i) hash = (hash ^ static_cast<uint16_t>(out[i])) * 16777619u;
+      }
+    }
     const int writes = static_cast<int>(next(12));
     for (int w = 0; w < writes; ++w) {
       t += static_cast<int32_t>(next(static_cast<uint32_t>(synth.frame_period - t) / 4 + 1));
