@@ -10,11 +10,21 @@
 // again only when the backdrop (what colour 0 shows) changes. Eight equal
 // names in a row cost one lookup. The sprites of a line are drawn over it
 // by sprites.cpp.
+//
+// Most lines show what they showed a frame before. Each line keeps what it
+// was drawn from: the registers, the mode, and the sum of the change counts
+// (vram_changes) of the VRAM it read: its name-table row, its pattern row
+// (and colour row) in the tables. The counts only grow, so the sum moves
+// when any of them does. A line with all three as before stays in the frame
+// buffer as it is; only its sprites are drawn again, after sprites.cpp has
+// put back what they covered. A register written in mid-frame thus redraws
+// the lines after it, and those before it in the next frame.
 #include "machine/render.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/scanline.h"
 #include "machine/sprites.h"
 #include "machine/vdp.h"
 
@@ -36,6 +46,28 @@ uint64_t text_mask[256];   // the same for bits 7-2 only (text mode's 6 pixels)
 uint64_t pair_background[256];
 uint64_t pair_change[256];
 int pairs_backdrop = kNoBackdrop;
+
+// What each display line was last drawn from.
+constexpr uint8_t kNotDrawn = 0xFF;
+struct DrawnLine {
+  uint64_t regs;     // registers 0-7, in memory order
+  uint32_t changes;  // sum of the change counts of the VRAM it read
+  uint8_t mode;      // kNotDrawn: draw in full next time
+};
+DrawnLine drawn[kVisibleLines];
+
+// Whether line y, to be drawn from VRAM whose change counts sum to
+// `changes`, would come out as it is; if not, it is recorded as drawn now.
+inline bool still_drawn(int y, uint32_t changes) {
+  uint64_t regs;
+  std::memcpy(&regs, vdp.regs, sizeof regs);
+  DrawnLine& d = drawn[y];
+  if (d.regs == regs && d.changes == changes && d.mode == vdp.mode) return true;
+  d.regs = regs;
+  d.changes = changes;
+  d.mode = vdp.mode;
+  return false;
+}
 
 inline uint64_t eight(unsigned pattern, unsigned colour) {
   return pair_background[colour] ^ (pixel_mask[pattern] & pair_change[colour]);
@@ -95,9 +127,14 @@ inline void end_line(int y, uint8_t b) {
 }
 
 // Shared frame of the three graphics-mode renderers; draw_pixels fills the
-// 256 display pixels starting at the pointer it is given.
+// 256 display pixels starting at the pointer it is given; `changes` as for
+// still_drawn.
 template <typename DrawPixels>
-inline void graphics_line(int y, DrawPixels draw_pixels) {
+inline void graphics_line(int y, uint32_t changes, DrawPixels draw_pixels) {
+  if (still_drawn(y, changes)) {
+    if (display_on()) render_sprites(y, true);
+    return;
+  }
   uint8_t b = begin_line();
   uint8_t* row = row_of(y);
   if (!display_on()) {
@@ -107,7 +144,7 @@ inline void graphics_line(int y, DrawPixels draw_pixels) {
     store8(row, border);
     draw_pixels(row + kBorder);
     store8(row + kBorder + 256, border);
-    render_sprites(y);
+    render_sprites(y, false);
   }
   end_line(y, b);
 }
@@ -119,6 +156,7 @@ bool init_renderer() {
   colour_map[0] = 0;
   colour_map[16] = 0;
   pairs_backdrop = kNoBackdrop;
+  render_forget_lines();
   for (int p = 0; p < 256; ++p) {
     uint8_t bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = (p & (0x80 >> i)) ? 0xFF : 0x00;
@@ -136,16 +174,24 @@ void free_renderer() {
   frame_buffer = nullptr;
 }
 
+void render_forget_lines() {
+  for (DrawnLine& d : drawn) d.mode = kNotDrawn;
+}
+
 void render_line_text(int y) {
-  constexpr int kTextBorder = 16;
+  constexpr int kTextBorder = 16, kTextNames = 40;
+  const unsigned names_at = vdp.name_base + (y >> 3) * kTextNames, r = y & 7;
+  if (still_drawn(y, vram_row_changes(names_at) + vram_row_changes(names_at + kTextNames - 1) +
+                         vram_plane_changes(vdp.pattern_base, r)))
+    return;
   uint8_t b = begin_line();
   uint8_t* row = row_of(y);
   if (!display_on()) {
     std::memset(row, b, kFrameWidth);
   } else {
     std::memset(row, b, kTextBorder);
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 40;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + (y & 7);
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + r;
     const unsigned pair = (vdp.text_colour << 4) | vdp.backdrop;
     const uint64_t background = pair_background[pair], change = pair_change[pair];
     uint8_t* out = row + kTextBorder;
@@ -162,10 +208,12 @@ void render_line_text(int y) {
 }
 
 void render_line_graphics1(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    pattern_columns(out, vdp.vram + vdp.name_base + (y >> 3) * 32,
-                    vdp.vram + vdp.pattern_base + (y & 7), vdp.vram + vdp.colour_base,
-                    [](unsigned n) { return n >> 3; });
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = y & 7;
+  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(vdp.pattern_base, r) +
+                           vram_row_changes(vdp.colour_base);
+  graphics_line(y, changes, [names_at, r](uint8_t* out) {
+    pattern_columns(out, vdp.vram + names_at, vdp.vram + vdp.pattern_base + r,
+                    vdp.vram + vdp.colour_base, [](unsigned n) { return n >> 3; });
   });
 }
 
@@ -176,13 +224,18 @@ void render_line_graphics1(int y) {
 //   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
 // with n the name byte and r = y AND 7; the bit-13 parts are the bases.
 void render_line_graphics2(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    const int third = y >> 6, r = y & 7;
-    const int colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
-    const uint8_t* colours = vdp.vram + vdp.colour_base + (((third << 11) | r) & colour_mask);
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32;
+  const unsigned third = y >> 6, r = y & 7;
+  const unsigned colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
+  const unsigned colours_at = vdp.colour_base + (((third << 11) | r) & colour_mask);
+  const unsigned patterns_at = vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11);
+  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(patterns_at, r) +
+                           vram_plane_changes(colours_at, r);
+  graphics_line(y, changes, [=](uint8_t* out) {
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* colours = vdp.vram + colours_at;
     const unsigned name_mask = colour_mask & kAllNameBits;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11) + r;
+    const uint8_t* patterns = vdp.vram + patterns_at + r;
     if (name_mask == kAllNameBits) {
       pattern_columns(out, names, patterns, colours, [](unsigned n) { return n * 8; });
     } else {
@@ -193,9 +246,11 @@ void render_line_graphics2(int y) {
 }
 
 void render_line_multicolour(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((y >> 2) & 7);
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = (y >> 2) & 7;
+  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(vdp.pattern_base, r);
+  graphics_line(y, changes, [names_at, r](uint8_t* out) {
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + r;
     for (unsigned g = 0; g < 32; g += 8) {
 #pragma GCC unroll 8
       for (unsigned c = g; c < g + 8; ++c)

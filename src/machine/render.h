@@ -28,6 +28,12 @@ extern uint8_t colour_map[17];
 bool init_renderer();
 void free_renderer();
 
+// A line is drawn again only when something it is drawn from has changed
+// since it was last drawn; otherwise only its sprites are. This makes every
+// line draw again in full the next time: after a reset, a new frame buffer,
+// or VRAM changed other than through the data port.
+void render_forget_lines();
+
 void render_line_text(int y);
 void render_line_graphics1(int y);
 void render_line_graphics2(int y);

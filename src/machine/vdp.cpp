@@ -6,6 +6,9 @@
 // counters and a read set-up does not fetch a byte ahead; undefined
 // mode-bit combinations keep the current mode.
 //
+// A data-port write that changes a byte is counted in vram_changes, so the
+// renderer knows which drawn lines still show what VRAM holds.
+//
 // The status's sprite bits (fifth sprite and its number, collision) are
 // set by the lines as they are drawn (sprites.cpp), the frame flag by the
 // frame end; a read clears all three flags.
@@ -15,6 +18,7 @@
 #include "machine/sprites.h"
 
 VdpState vdp;
+VramChanges vram_changes;
 
 const VdpModeRow vdp_modes[4] = {
     {render_line_text, 0x7F, 0x00, 0x3F, 0x00},
@@ -129,11 +133,15 @@ void vdp_write_control(uint8_t v) {
 
 void vdp_write_data(uint8_t v) {
   if (!vdp.latch) return;  // half-written control word: the byte is dropped
+  const unsigned a = vdp.write_address;
+  vdp.write_address = static_cast<uint16_t>((a + 1) & kAddressMask);
+  if (vdp.vram[a] == v) return;  // tables rewritten as they were change nothing
+  vdp.vram[a] = v;
   // A Y byte of the sprite attribute table: the table's base is a multiple
   // of 128, so the address without bits 2-6 is the base.
-  if ((vdp.write_address & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
-  vdp.vram[vdp.write_address] = v;
-  vdp.write_address = (vdp.write_address + 1) & kAddressMask;
+  if ((a & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
+  ++vram_changes.rows[a >> 5];
+  ++vram_changes.planes[((a >> 8) & 0x38) | (a & 7)];
 }
 
 uint8_t vdp_read_data() {
@@ -160,4 +168,6 @@ void vdp_reset() {
   vdp.backdrop = 0;
   vdp.mode = kModeText;
   sprites_changed();
+  // A state is loaded as a reset and then VRAM and the registers as stored.
+  render_forget_lines();
 }

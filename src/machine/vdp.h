@@ -25,6 +25,27 @@ struct VdpState {
 
 extern VdpState vdp;
 
+// How often each part of VRAM has changed, for the line renderer's cache of
+// drawn lines (render.cpp). A data-port write that changes the byte at
+// address a counts once in rows[a >> 5] (32 bytes: a name-table row, a
+// Graphics I colour table) and once in planes[(a >> 11) * 8 + (a AND 7)]
+// (one pixel row of every pattern in a 2 KB table). The counts only grow,
+// modulo 2^32. Writes that leave the byte as it was are not counted.
+constexpr int kVramRowBytes = 32;
+constexpr int kVramRows = 0x4000 / kVramRowBytes;
+constexpr int kVramPlanes = 8 * 8;
+struct VramChanges {
+  uint32_t rows[kVramRows];
+  uint32_t planes[kVramPlanes];
+};
+extern VramChanges vram_changes;
+
+inline uint32_t vram_row_changes(unsigned address) { return vram_changes.rows[address >> 5]; }
+// The plane of pattern row r (0-7) of the 2 KB table at address.
+inline uint32_t vram_plane_changes(unsigned address, unsigned r) {
+  return vram_changes.planes[((address >> 8) & 0x38) | r];
+}
+
 // Register 1: frame interrupt enable; sprite size and magnification.
 // Status: frame flag, fifth-sprite flag, collision flag, sprite number.
 constexpr uint8_t kVdpInterruptEnable = 0x20;
