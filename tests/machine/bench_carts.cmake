@@ -16,7 +16,7 @@
 # 153 000, bench_text 115 000, the bundled game 128 000 (renderer figures
 # unchanged). The bus and processor changes alone took the game from
 # 125 700 to 117 500 and bench_gfx2 from 160 800 to 157 500.
-set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
+set(CV_BENCH_CARTS gfx1 gfx2 multicolour text gfx1_flip gfx2_flip)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
 file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
 set(bench_cart_targets "")
