@@ -12,10 +12,11 @@
 // by sprites.cpp.
 //
 // Most lines show what they showed a frame before. Each line keeps what it
-// was drawn from: the registers, the mode, and the sum of the change counts
-// (vram_changes) of the VRAM it read: its name-table row, its pattern row
-// (and colour row) in the tables. The counts only grow, so the sum moves
-// when any of them does. A line with all three as before stays in the frame
+// was drawn from (vdp_changes): the settings count, the three VRAM slices
+// it read (its name-table row, its pattern row, its colour row or table, in
+// text mode the two slices of its 40 names) and the sum of their change
+// counts. The counts only grow, so the sum moves when any of them does. A
+// line with the settings count and the sum as before stays in the frame
 // buffer as it is; only its sprites are drawn again, after sprites.cpp has
 // put back what they covered. A register written in mid-frame thus redraws
 // the lines after it, and those before it in the next frame.
@@ -47,26 +48,32 @@ uint64_t pair_background[256];
 uint64_t pair_change[256];
 int pairs_backdrop = kNoBackdrop;
 
-// What each display line was last drawn from.
-constexpr uint8_t kNotDrawn = 0xFF;
+// What each display line was last drawn from (vdp_changes).
 struct DrawnLine {
-  uint64_t regs;     // registers 0-7, in memory order
-  uint32_t changes;  // sum of the change counts of the VRAM it read
-  uint8_t mode;      // kNotDrawn: draw in full next time
+  uint32_t settings;
+  uint32_t changes;  // sum of the change counts of the slices
+  uint16_t slice[3];
 };
 DrawnLine drawn[kVisibleLines];
+inline uint32_t changes_of(const DrawnLine& d) {
+  const uint32_t* v = vdp_changes.vram;
+  return v[d.slice[0]] + v[d.slice[1]] + v[d.slice[2]];
+}
 
-// Whether line y, to be drawn from VRAM whose change counts sum to
-// `changes`, would come out as it is; if not, it is recorded as drawn now.
-inline bool still_drawn(int y, uint32_t changes) {
-  uint64_t regs;
-  std::memcpy(&regs, vdp.regs, sizeof regs);
+// Whether line y would come out as it is in the frame buffer.
+inline bool kept(int y) {
+  const DrawnLine& d = drawn[y];
+  return d.settings == vdp_changes.settings && d.changes == changes_of(d);
+}
+
+// Line y is drawn now from these three slices.
+inline void record(int y, unsigned a, unsigned b, unsigned c) {
   DrawnLine& d = drawn[y];
-  if (d.regs == regs && d.changes == changes && d.mode == vdp.mode) return true;
-  d.regs = regs;
-  d.changes = changes;
-  d.mode = vdp.mode;
-  return false;
+  d.settings = vdp_changes.settings;
+  d.slice[0] = static_cast<uint16_t>(a);
+  d.slice[1] = static_cast<uint16_t>(b);
+  d.slice[2] = static_cast<uint16_t>(c);
+  d.changes = changes_of(d);
 }
 
 inline uint64_t eight(unsigned pattern, unsigned colour) {
@@ -126,15 +133,18 @@ inline void end_line(int y, uint8_t b) {
   if (y == 191) std::memset(frame_buffer + (kBorder + 192) * kFrameWidth, b, kBorder * kFrameWidth);
 }
 
+// A graphics-mode line kept as it is: its sprites drawn again. True when
+// kept.
+inline bool graphics_kept(int y) {
+  if (!kept(y)) return false;
+  if (display_on()) render_sprites(y, true);
+  return true;
+}
+
 // Shared frame of the three graphics-mode renderers; draw_pixels fills the
-// 256 display pixels starting at the pointer it is given; `changes` as for
-// still_drawn.
+// 256 display pixels starting at the pointer it is given.
 template <typename DrawPixels>
-inline void graphics_line(int y, uint32_t changes, DrawPixels draw_pixels) {
-  if (still_drawn(y, changes)) {
-    if (display_on()) render_sprites(y, true);
-    return;
-  }
+inline void graphics_line(int y, DrawPixels draw_pixels) {
   uint8_t b = begin_line();
   uint8_t* row = row_of(y);
   if (!display_on()) {
@@ -175,15 +185,16 @@ void free_renderer() {
 }
 
 void render_forget_lines() {
-  for (DrawnLine& d : drawn) d.mode = kNotDrawn;
+  // A settings count that moves on: every line was drawn with another.
+  ++vdp_changes.settings;
 }
 
 void render_line_text(int y) {
   constexpr int kTextBorder = 16, kTextNames = 40;
+  if (kept(y)) return;
   const unsigned names_at = vdp.name_base + (y >> 3) * kTextNames, r = y & 7;
-  if (still_drawn(y, vram_row_changes(names_at) + vram_row_changes(names_at + kTextNames - 1) +
-                         vram_plane_changes(vdp.pattern_base, r)))
-    return;
+  record(y, vram_row_slice(names_at), vram_row_slice(names_at + kTextNames - 1),
+         vram_plane_slice(vdp.pattern_base, r));
   uint8_t b = begin_line();
   uint8_t* row = row_of(y);
   if (!display_on()) {
@@ -208,10 +219,11 @@ void render_line_text(int y) {
 }
 
 void render_line_graphics1(int y) {
+  if (graphics_kept(y)) return;
   const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = y & 7;
-  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(vdp.pattern_base, r) +
-                           vram_row_changes(vdp.colour_base);
-  graphics_line(y, changes, [names_at, r](uint8_t* out) {
+  record(y, vram_row_slice(names_at), vram_plane_slice(vdp.pattern_base, r),
+         vram_row_slice(vdp.colour_base));
+  graphics_line(y, [names_at, r](uint8_t* out) {
     pattern_columns(out, vdp.vram + names_at, vdp.vram + vdp.pattern_base + r,
                     vdp.vram + vdp.colour_base, [](unsigned n) { return n >> 3; });
   });
@@ -224,14 +236,15 @@ void render_line_graphics1(int y) {
 //   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
 // with n the name byte and r = y AND 7; the bit-13 parts are the bases.
 void render_line_graphics2(int y) {
+  if (graphics_kept(y)) return;
   const unsigned names_at = vdp.name_base + (y >> 3) * 32;
   const unsigned third = y >> 6, r = y & 7;
   const unsigned colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
   const unsigned colours_at = vdp.colour_base + (((third << 11) | r) & colour_mask);
   const unsigned patterns_at = vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11);
-  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(patterns_at, r) +
-                           vram_plane_changes(colours_at, r);
-  graphics_line(y, changes, [=](uint8_t* out) {
+  record(y, vram_row_slice(names_at), vram_plane_slice(patterns_at, r),
+         vram_plane_slice(colours_at, r));
+  graphics_line(y, [=](uint8_t* out) {
     const uint8_t* names = vdp.vram + names_at;
     const uint8_t* colours = vdp.vram + colours_at;
     const unsigned name_mask = colour_mask & kAllNameBits;
@@ -246,9 +259,10 @@ void render_line_graphics2(int y) {
 }
 
 void render_line_multicolour(int y) {
+  if (graphics_kept(y)) return;
   const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = (y >> 2) & 7;
-  const uint32_t changes = vram_row_changes(names_at) + vram_plane_changes(vdp.pattern_base, r);
-  graphics_line(y, changes, [names_at, r](uint8_t* out) {
+  record(y, vram_row_slice(names_at), vram_plane_slice(vdp.pattern_base, r), kUnchangingSlice);
+  graphics_line(y, [names_at, r](uint8_t* out) {
     const uint8_t* names = vdp.vram + names_at;
     const uint8_t* patterns = vdp.vram + vdp.pattern_base + r;
     for (unsigned g = 0; g < 32; g += 8) {

@@ -236,16 +236,27 @@ constexpr void (*kDrawLine[4])(int, uint8_t*, int) = {
 
 void sprites_changed() { lists.next_line = -1; }
 
-void render_sprites(int y, bool kept) {
+namespace {
+
+// What needs the row of line y: what the sprites covered put back over a
+// kept row (forgotten over a new one), then the listed sprites drawn. Out
+// of line, so that a line without sprites pays for none of it.
+__attribute__((noinline)) void sprites_over_row(int y, bool kept, int listed) {
   uint8_t* row = display_row(y);
   if (kept)
     uncover(y, row);
   else
     covered.count[y] = 0;
-  // Line 0 (after line 191 the next line is none) lists every frame.
-  if (y != lists.next_line) list_lines(y);
-  lists.next_line = y + 1 < kVisibleLines ? y + 1 : -1;
+  if (listed) kDrawLine[vdp.regs[1] & (kSizeBit | kMagnifyBit)](y, row, listed);
+}
+
+}  // namespace
+
+void render_sprites(int y, bool kept) {
+  // Line 0 lists every frame.
+  if (y == 0 || y != lists.next_line) list_lines(y);
+  lists.next_line = y + 1;
   const int listed = lists.count[y];
   update_fifth(y, listed);
-  if (listed) kDrawLine[vdp.regs[1] & (kSizeBit | kMagnifyBit)](y, row, listed);
+  if (listed | covered.count[y]) sprites_over_row(y, kept, listed);
 }

@@ -6,8 +6,8 @@
 // counters and a read set-up does not fetch a byte ahead; undefined
 // mode-bit combinations keep the current mode.
 //
-// A data-port write that changes a byte is counted in vram_changes, so the
-// renderer knows which drawn lines still show what VRAM holds.
+// Writes that change what the lines are drawn from are counted in
+// vdp_changes, so the renderer knows which drawn lines still show it.
 //
 // The status's sprite bits (fifth sprite and its number, collision) are
 // set by the lines as they are drawn (sprites.cpp), the frame flag by the
@@ -18,7 +18,7 @@
 #include "machine/sprites.h"
 
 VdpState vdp;
-VramChanges vram_changes;
+VdpChanges vdp_changes = {1, {}};
 
 const VdpModeRow vdp_modes[4] = {
     {render_line_text, 0x7F, 0x00, 0x3F, 0x00},
@@ -72,10 +72,29 @@ int mode_from_code(int code) {
   }
 }
 
+// What the background of the lines is drawn from, as the registers set it.
+struct Background {
+  uint8_t mode, display, r3, r4, text_colour, backdrop;
+  uint16_t name_base, colour_base, pattern_base;
+};
+Background background() {
+  return {vdp.mode,        static_cast<uint8_t>(vdp.regs[1] & 0x40),
+          vdp.regs[3],     vdp.regs[4],
+          vdp.text_colour, vdp.backdrop,
+          vdp.name_base,   vdp.colour_base,
+          vdp.pattern_base};
+}
+bool same(const Background& a, const Background& b) {
+  return a.mode == b.mode && a.display == b.display && a.r3 == b.r3 && a.r4 == b.r4 &&
+         a.text_colour == b.text_colour && a.backdrop == b.backdrop && a.name_base == b.name_base &&
+         a.colour_base == b.colour_base && a.pattern_base == b.pattern_base;
+}
+
 }  // namespace
 
 void vdp_write_register(int n, uint8_t d) {
   n &= 7;
+  const Background before = background();
   switch (n) {
     case 0:
     case 1: {
@@ -107,6 +126,7 @@ void vdp_write_register(int n, uint8_t d) {
       break;
   }
   vdp.regs[n] = d;
+  if (!same(before, background())) ++vdp_changes.settings;
 }
 
 void vdp_write_control(uint8_t v) {
@@ -140,8 +160,8 @@ void vdp_write_data(uint8_t v) {
   // A Y byte of the sprite attribute table: the table's base is a multiple
   // of 128, so the address without bits 2-6 is the base.
   if ((a & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
-  ++vram_changes.rows[a >> 5];
-  ++vram_changes.planes[((a >> 8) & 0x38) | (a & 7)];
+  ++vdp_changes.vram[a >> 5];
+  ++vdp_changes.vram[kVramRows + (((a >> 8) & 0x38) | (a & 7))];
 }
 
 uint8_t vdp_read_data() {
@@ -168,6 +188,7 @@ void vdp_reset() {
   vdp.backdrop = 0;
   vdp.mode = kModeText;
   sprites_changed();
-  // A state is loaded as a reset and then VRAM and the registers as stored.
+  // A state is loaded as a reset and then VRAM and the registers as stored,
+  // with no line drawn in between.
   render_forget_lines();
 }

@@ -25,25 +25,32 @@ struct VdpState {
 
 extern VdpState vdp;
 
-// How often each part of VRAM has changed, for the line renderer's cache of
-// drawn lines (render.cpp). A data-port write that changes the byte at
-// address a counts once in rows[a >> 5] (32 bytes: a name-table row, a
-// Graphics I colour table) and once in planes[(a >> 11) * 8 + (a AND 7)]
-// (one pixel row of every pattern in a 2 KB table). The counts only grow,
-// modulo 2^32. Writes that leave the byte as it was are not counted.
-constexpr int kVramRowBytes = 32;
-constexpr int kVramRows = 0x4000 / kVramRowBytes;
-constexpr int kVramPlanes = 8 * 8;
-struct VramChanges {
-  uint32_t rows[kVramRows];
-  uint32_t planes[kVramPlanes];
+// What the line renderer's cache of drawn lines (render.cpp) looks at to
+// know whether a line drawn before would come out the same now.
+// - settings counts the register writes that changed what the background
+//   is drawn from: the mode, the display bit, registers 3 and 4, the name,
+//   colour and pattern bases, the text and backdrop colours; and resets.
+//   Sprite settings and the interrupt bit do not count.
+// - vram counts the data-port writes that changed a byte, by slice: the
+//   byte at address a counts once in its row slice (a >> 5: 32 bytes, a
+//   name-table row or a Graphics I colour table) and once in its plane
+//   slice (one pixel row, a AND 7, of every pattern in its 2 KB table). The
+//   last slice never changes. Writes that leave the byte as it was do not
+//   count.
+// The counts only grow, modulo 2^32.
+constexpr unsigned kVramRows = 0x4000 / 32;
+constexpr unsigned kVramPlanes = 8 * 8;
+constexpr unsigned kUnchangingSlice = kVramRows + kVramPlanes;
+struct VdpChanges {
+  uint32_t settings;
+  uint32_t vram[kUnchangingSlice + 1];
 };
-extern VramChanges vram_changes;
+extern VdpChanges vdp_changes;
 
-inline uint32_t vram_row_changes(unsigned address) { return vram_changes.rows[address >> 5]; }
-// The plane of pattern row r (0-7) of the 2 KB table at address.
-inline uint32_t vram_plane_changes(unsigned address, unsigned r) {
-  return vram_changes.planes[((address >> 8) & 0x38) | r];
+inline unsigned vram_row_slice(unsigned address) { return address >> 5; }
+// Pixel row r (0-7) of the patterns in the 2 KB table holding address.
+inline unsigned vram_plane_slice(unsigned address, unsigned r) {
+  return kVramRows + (((address >> 8) & 0x38) | r);
 }
 
 // Register 1: frame interrupt enable; sprite size and magnification.
