@@ -80,29 +80,59 @@ inline uint64_t eight(unsigned pattern, unsigned colour) {
   return pair_background[colour] ^ (pixel_mask[pattern] & pair_change[colour]);
 }
 
-// The 32 columns of a Graphics I or II line: name n shows the pattern
-// byte patterns[n * 8] in the colours of colours[colour_index(n)]. Eight
-// equal names in a row (a blank stretch) are drawn from one lookup.
-template <typename ColourIndex>
+// The 32 columns of a Graphics I or II line: name n shows its pattern byte
+// p = patterns[n * 8] as the eight pixels pixels(n, p). Eight equal names
+// in a row (a blank stretch) are drawn from one lookup.
+template <typename Pixels>
 inline void pattern_columns(uint8_t* out, const uint8_t* names, const uint8_t* patterns,
-                            const uint8_t* colours, ColourIndex colour_index) {
+                            Pixels pixels) {
 #pragma GCC unroll 4
   for (int g = 0; g < 32; g += 8) {
     uint64_t group;
     std::memcpy(&group, names + g, 8);
-    const unsigned first = names[g];
-    if (group == first * kBytes) {
-      const uint64_t v = eight(patterns[first * 8], colours[colour_index(first)]);
+    // Eight equal bytes: the group is the same turned by one byte.
+    if (group == ((group >> 8) | (group << 56))) {
+      const size_t first = names[g];
+      const uint64_t v = pixels(first, patterns[first * 8]);
 #pragma GCC unroll 8
       for (int c = g; c < g + 8; ++c) std::memcpy(out + c * 8, &v, 8);
       continue;
     }
 #pragma GCC unroll 8
     for (int c = g; c < g + 8; ++c) {
-      const unsigned n = names[c];
-      const uint64_t v = eight(patterns[n * 8], colours[colour_index(n)]);
+      const size_t n = names[c];
+      const uint64_t v = pixels(n, patterns[n * 8]);
       std::memcpy(out + c * 8, &v, 8);
     }
+  }
+}
+
+// Graphics I gives each group of eight names one colour byte. The colour
+// pairs of every name, from the 32 bytes at the colour base: made again
+// when those bytes, the base or the backdrop have changed.
+uint64_t name_background[256];
+uint64_t name_change[256];
+struct NameColoursKey {
+  uint32_t changes;  // of the colour table's slice
+  uint32_t forgets;
+  uint16_t base;
+  int backdrop;
+};
+NameColoursKey name_colours_key = {0, 0, 0, kNoBackdrop};
+uint32_t forgets = 0;  // render_forget_lines calls
+
+void make_name_colours() {
+  const NameColoursKey key = {vdp_changes.vram[vram_row_slice(vdp.colour_base)], forgets,
+                              vdp.colour_base, pairs_backdrop};
+  const NameColoursKey& k = name_colours_key;
+  if (k.changes == key.changes && k.forgets == key.forgets && k.base == key.base &&
+      k.backdrop == key.backdrop)
+    return;
+  name_colours_key = key;
+  const uint8_t* colours = vdp.vram + vdp.colour_base;
+  for (int n = 0; n < 256; ++n) {
+    name_background[n] = pair_background[colours[n >> 3]];
+    name_change[n] = pair_change[colours[n >> 3]];
   }
 }
 
@@ -187,6 +217,7 @@ void free_renderer() {
 void render_forget_lines() {
   // A settings count that moves on: every line was drawn with another.
   ++vdp_changes.settings;
+  ++forgets;
 }
 
 void render_line_text(int y) {
@@ -224,8 +255,10 @@ void render_line_graphics1(int y) {
   record(y, vram_row_slice(names_at), vram_plane_slice(vdp.pattern_base, r),
          vram_row_slice(vdp.colour_base));
   graphics_line(y, [names_at, r](uint8_t* out) {
-    pattern_columns(out, vdp.vram + names_at, vdp.vram + vdp.pattern_base + r,
-                    vdp.vram + vdp.colour_base, [](unsigned n) { return n >> 3; });
+    make_name_colours();
+    pattern_columns(
+        out, vdp.vram + names_at, vdp.vram + vdp.pattern_base + r,
+        [](size_t n, unsigned p) { return name_background[n] ^ (pixel_mask[p] & name_change[n]); });
   });
 }
 
@@ -250,10 +283,12 @@ void render_line_graphics2(int y) {
     const unsigned name_mask = colour_mask & kAllNameBits;
     const uint8_t* patterns = vdp.vram + patterns_at + r;
     if (name_mask == kAllNameBits) {
-      pattern_columns(out, names, patterns, colours, [](unsigned n) { return n * 8; });
+      pattern_columns(out, names, patterns,
+                      [colours](size_t n, unsigned p) { return eight(p, colours[n * 8]); });
     } else {
-      pattern_columns(out, names, patterns, colours,
-                      [name_mask](unsigned n) { return (n * 8) & name_mask; });
+      pattern_columns(out, names, patterns, [colours, name_mask](size_t n, unsigned p) {
+        return eight(p, colours[(n * 8) & name_mask]);
+      });
     }
   });
 }
