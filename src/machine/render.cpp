@@ -73,7 +73,8 @@ inline void record(int y, unsigned a, unsigned b, unsigned c) {
   d.slice[0] = static_cast<uint16_t>(a);
   d.slice[1] = static_cast<uint16_t>(b);
   d.slice[2] = static_cast<uint16_t>(c);
-  d.changes = changes_of(d);
+  const uint32_t* v = vdp_changes.vram;
+  d.changes = v[a] + v[b] + v[c];
 }
 
 inline uint64_t eight(unsigned pattern, unsigned colour) {
@@ -140,18 +141,20 @@ inline void store8(uint8_t* out, uint64_t v) { std::memcpy(out, &v, 8); }
 
 inline uint8_t* row_of(int y) { return frame_buffer + (y + kBorder) * kFrameWidth; }
 
-// Common start of a line: colour 0 becomes the backdrop. Returns the
-// backdrop's index.
-inline uint8_t begin_line() {
+// Common start of a line: colour 0 becomes the backdrop (the pairs are made
+// again when it has changed). Returns the backdrop's index.
+__attribute__((noinline)) void make_pairs() {
   colour_map[0] = vdp.backdrop ? colour_map[vdp.backdrop] : colour_map[16];
-  if (pairs_backdrop != vdp.backdrop) {
-    pairs_backdrop = vdp.backdrop;
-    for (int k = 0; k < 256; ++k) {
-      const uint64_t fg = colour_map[k >> 4] * kBytes, bg = colour_map[k & 15] * kBytes;
-      pair_background[k] = bg;
-      pair_change[k] = fg ^ bg;
-    }
+  pairs_backdrop = vdp.backdrop;
+  for (int k = 0; k < 256; ++k) {
+    const uint64_t fg = colour_map[k >> 4] * kBytes, bg = colour_map[k & 15] * kBytes;
+    pair_background[k] = bg;
+    pair_change[k] = fg ^ bg;
   }
+}
+
+inline uint8_t begin_line() {
+  if (pairs_backdrop != vdp.backdrop) make_pairs();
   return colour_map[vdp.backdrop];
 }
 
@@ -268,20 +271,45 @@ void render_line_graphics1(int y) {
 //   pattern: (R4 bit 2) << 13 | (t AND R4 AND 3) << 11 | n << 3 | r
 //   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
 // with n the name byte and r = y AND 7; the bit-13 parts are the bases.
+namespace {
+
+// The Graphics II tables of each third as the registers set them, made
+// again when the settings count has moved.
+struct Thirds {
+  uint32_t settings;
+  unsigned colour_mask;
+  unsigned patterns_at[3], colours_at[3];  // for pixel row 0
+};
+Thirds thirds = {0, 0, {}, {}};
+
+inline const Thirds& graphics2_thirds() {
+  if (thirds.settings != vdp_changes.settings) {
+    thirds.settings = vdp_changes.settings;
+    thirds.colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
+    for (unsigned t = 0; t < 3; ++t) {
+      thirds.colours_at[t] = vdp.colour_base + ((t << 11) & thirds.colour_mask);
+      thirds.patterns_at[t] = vdp.pattern_base + ((t & vdp.regs[4] & 3) << 11);
+    }
+  }
+  return thirds;
+}
+
+}  // namespace
+
 void render_line_graphics2(int y) {
   if (graphics_kept(y)) return;
+  const Thirds& t = graphics2_thirds();
   const unsigned names_at = vdp.name_base + (y >> 3) * 32;
   const unsigned third = y >> 6, r = y & 7;
-  const unsigned colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
-  const unsigned colours_at = vdp.colour_base + (((third << 11) | r) & colour_mask);
-  const unsigned patterns_at = vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11);
+  const unsigned colours_at = t.colours_at[third] + r;
+  const unsigned patterns_at = t.patterns_at[third] + r;
   record(y, vram_row_slice(names_at), vram_plane_slice(patterns_at, r),
          vram_plane_slice(colours_at, r));
   graphics_line(y, [=](uint8_t* out) {
     const uint8_t* names = vdp.vram + names_at;
     const uint8_t* colours = vdp.vram + colours_at;
-    const unsigned name_mask = colour_mask & kAllNameBits;
-    const uint8_t* patterns = vdp.vram + patterns_at + r;
+    const unsigned name_mask = t.colour_mask & kAllNameBits;
+    const uint8_t* patterns = vdp.vram + patterns_at;
     if (name_mask == kAllNameBits) {
       pattern_columns(out, names, patterns,
                       [colours](size_t n, unsigned p) { return eight(p, colours[n * 8]); });
