@@ -252,6 +252,8 @@ TEST_F(KeptLinesTest, EveryChangeShows) {
       {"Graphics II pattern tables in mid-frame", kG2, 70, [] { reg(4, 0x07); }},
       {"Graphics II sprite moved", kG2, 0, [] { vram_put(0x1B00 + 1, 0x90); }},
       {"Graphics II sprite table ended early", kG2, 0, [] { vram_put(0x1B00 + 4, 0xD0); }},
+      {"Graphics II sprite patterns moved (register 6)", kG2, 0, [] { reg(6, 0x06); }},
+      {"Graphics II sprite table moved in mid-frame (register 5)", kG2, 90, [] { reg(5, 0x37); }},
       {"Graphics I colour of names 8-15", kG1, 0, [] { vram_put(0x2001, 0x5C); }},
       {"Graphics I pattern row 7", kG1, 0, [] { flip(name_at(12, 30) * 8 + 7); }},
       {"Graphics I name table moved in mid-frame", kG1, 50, [] { reg(2, 0x05); }},
