@@ -7,9 +7,10 @@
 // high nibble, background in the low one) into the background repeated
 // eight times and the bits that change it to the foreground; the eight
 // pixels are background XOR (mask AND change). The colour table is made
-// again only when the backdrop (what colour 0 shows) changes. Eight equal
-// names in a row cost one lookup. The sprites of a line are drawn over it
-// by sprites.cpp.
+// again only when the backdrop (what colour 0 shows) changes; Graphics I
+// has a table of the pairs by name, made again when its 32 colour bytes
+// change. Eight equal names in a row cost one lookup. The sprites of a
+// line are drawn over it by sprites.cpp.
 //
 // Most lines show what they showed a frame before. Each line keeps what it
 // was drawn from (vdp_changes): the settings count, the three VRAM slices
@@ -141,8 +142,7 @@ inline void store8(uint8_t* out, uint64_t v) { std::memcpy(out, &v, 8); }
 
 inline uint8_t* row_of(int y) { return frame_buffer + (y + kBorder) * kFrameWidth; }
 
-// Common start of a line: colour 0 becomes the backdrop (the pairs are made
-// again when it has changed). Returns the backdrop's index.
+// The colour pairs for a new backdrop: colour 0 becomes the backdrop.
 __attribute__((noinline)) void make_pairs() {
   colour_map[0] = vdp.backdrop ? colour_map[vdp.backdrop] : colour_map[16];
   pairs_backdrop = vdp.backdrop;
@@ -153,6 +153,8 @@ __attribute__((noinline)) void make_pairs() {
   }
 }
 
+// Common start of a line drawn: the colour pairs made again when the
+// backdrop has changed. Returns the backdrop's index.
 inline uint8_t begin_line() {
   if (pairs_backdrop != vdp.backdrop) make_pairs();
   return colour_map[vdp.backdrop];

@@ -20,8 +20,9 @@ inline constexpr Rgb tms_palette[16] = {
     {160, 32, 32}, {64, 192, 224}, {224, 32, 32},   {224, 96, 96},  {192, 192, 32}, {192, 192, 128},
     {32, 128, 32}, {192, 64, 160}, {160, 160, 160}, {224, 224, 224}};
 
-// Every colour goes through this table; entry 0 is rewritten per line to
-// the backdrop (or to entry 16, which holds 0, when the backdrop is 0).
+// Every colour goes through this table; entry 0 is rewritten to the
+// backdrop when a line is drawn with a new one (or to entry 16, which holds
+// 0, when the backdrop is 0).
 extern uint8_t colour_map[17];
 
 // Builds the colour table and allocates the frame buffer (cleared to 0).
