@@ -43,20 +43,23 @@ if(VALGRIND)
 endif()
 
 # The rewind ring's cost: host instructions per frame of a 2000-frame run of
-# the bundled game and of the Graphics II cartridge, without and with the
-# ring taking its states (--rewind 60). Goal: under 10 % more per frame.
-# Measured (x86-64, LTO) before the module's state sections: game
-# 129 400 -> 142 100 (+9.8 %), Graphics II 85 500 -> 90 800 (+6.2 %). With
-# them the sections are written, and checksummed, for every state taken:
-# game 140 600 -> 248 500, Graphics II 94 900 -> 188 000, nearly all of it
-# the checksum of the module's RAM (to be taken in place, as the address
-# space is).
+# the bundled game, of the Graphics II cartridge and of the Graphics II
+# benchmark cartridge (when the tests have built it), without and with the
+# ring taking its states (--rewind 60). Goal: under 10 % more per frame, and
+# under about 7 000 more, as the frame itself gets cheaper. Measured
+# (x86-64, LTO): game 127 807 -> 133 484 (+5 677), Graphics II
+# 89 135 -> 92 265 (+3 130), bench_gfx2 167 500 -> 172 533 (+5 033; it was
+# +34 500 when every second was compressed). Most of it is comparing the
+# RAM, the VRAM and the sections with the state before; the game's
+# differences (some 240 bytes a state) are not worth zlib's 70
+# instructions a byte.
 if(VALGRIND)
   set(rewind_bench_script "")
-  foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom)
+  foreach(cart ${CMAKE_BINARY_DIR}/assets/game/glintfall.rom ${CMAKE_BINARY_DIR}/assets/carts/gfx2.rom
+               ${CMAKE_BINARY_DIR}/assets/carts/bench/bench_gfx2.rom)
     foreach(ring "" "--rewind 60")
       string(APPEND rewind_bench_script
-        "printf '%s %s: ' $(basename ${cart}) '${ring}'; ${VALGRIND} --tool=callgrind --callgrind-out-file=/dev/null $<TARGET_FILE:cv-headless> --bios ${CV_DATA_DIR}/coleco.rom --cart ${cart} --frames 2000 ${ring} 2>&1 | sed -n 's/.*Collected : \\([0-9]*\\).*/\\1/p' | awk '{ printf \"%d instructions per frame\\n\", $1 / 2000 }'; ")
+        "[ -f ${cart} ] && printf '%s %s: ' $(basename ${cart}) '${ring}' && ${VALGRIND} --tool=callgrind --callgrind-out-file=/dev/null $<TARGET_FILE:cv-headless> --bios ${CV_DATA_DIR}/coleco.rom --cart ${cart} --frames 2000 ${ring} 2>&1 | sed -n 's/.*Collected : \\([0-9]*\\).*/\\1/p' | awk '{ printf \"%d instructions per frame\\n\", $1 / 2000 }'; ")
     endforeach()
   endforeach()
   add_custom_target(bench_headless_rewind_callgrind

@@ -61,8 +61,10 @@ void apply_cheats() {
 
 void clear_cheat(CheatEntry& cheat) { cheat = CheatEntry{}; }
 
-void clear_cheats() {
-  for (CheatEntry& c : app.cheats) clear_cheat(c);
+void clear_cheats() { clear_cheats(app.cheats); }
+
+void clear_cheats(CheatEntry* cheats) {
+  for (int i = 0; i < kCheatCount; ++i) clear_cheat(cheats[i]);
 }
 
 void set_cheat(CheatEntry& cheat, uint8_t status, uint32_t address, uint8_t value,
@@ -75,15 +77,19 @@ void set_cheat(CheatEntry& cheat, uint8_t status, uint32_t address, uint8_t valu
                 comment ? comment : "");
 }
 
-int cheat_target_slot(int selected) {
+int cheat_target_slot(int selected) { return cheat_target_slot(app.cheats, selected); }
+
+int cheat_target_slot(const CheatEntry* cheats, int selected) {
   for (int i = 0; i < kCheatCount; ++i)
-    if (app.cheats[i].status == kCheatEmpty) return i;
+    if (cheats[i].status == kCheatEmpty) return i;
   return selected;
 }
 
-int empty_cheat_count() {
+int empty_cheat_count() { return empty_cheat_count(app.cheats); }
+
+int empty_cheat_count(const CheatEntry* cheats) {
   int n = 0;
-  for (const CheatEntry& c : app.cheats) n += c.status == kCheatEmpty;
+  for (int i = 0; i < kCheatCount; ++i) n += cheats[i].status == kCheatEmpty;
   return n;
 }
 

@@ -33,6 +33,9 @@ int save_game_cheats();
 
 // Empties every slot.
 void clear_cheats();
+// The same on cheats, a table of kCheatCount slots (the cheat screens are
+// handed the one they show).
+void clear_cheats(CheatEntry* cheats);
 // Empties one slot (status 0, address and value 0, no comment).
 void clear_cheat(CheatEntry& cheat);
 // Clears the slot and fills it; the address is masked with 0x7FFF and at
@@ -41,5 +44,7 @@ void set_cheat(CheatEntry& cheat, uint8_t status, uint32_t address, uint8_t valu
                const char* comment);
 // The first empty slot, or selected when none is empty.
 int cheat_target_slot(int selected);
+int cheat_target_slot(const CheatEntry* cheats, int selected);
 // Number of empty slots.
 int empty_cheat_count();
+int empty_cheat_count(const CheatEntry* cheats);

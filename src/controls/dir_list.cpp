@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-DirEntry browser_entries[kDirTableSize];
-DirEntry* browser_list[kDirTableSize];
-int browser_count = 0;
+DirTable dir_table;
 
 namespace {
 
@@ -44,20 +42,20 @@ bool no_files(const DirEntry&) { return false; }
 
 }  // namespace
 
-void clear_browser_entries() {
-  std::memset(browser_entries, 0, sizeof browser_entries);
-  std::memset(browser_list, 0, sizeof browser_list);
-  browser_count = 0;
+void clear_dir_table(DirTable& table) {
+  std::memset(table.entries, 0, sizeof table.entries);
+  std::memset(table.list, 0, sizeof table.list);
+  table.count = 0;
 }
 
 bool entry_is_directory(const DirEntry& entry) { return entry.type == DT_DIR; }
 
-bool read_directory(const char* path, int limit, EntryFilter keep) {
+bool read_directory(DirTable& table, const char* path, int limit, EntryFilter keep) {
   if (limit > kDirTableSize) limit = kDirTableSize;
   DIR* dir = opendir(path);
   if (dir == nullptr) return false;
-  while (browser_count < limit) {
-    DirEntry& e = browser_entries[browser_count];
+  while (table.count < limit) {
+    DirEntry& e = table.entries[table.count];
     std::memset(&e, 0, sizeof e);
     const dirent* d = readdir(dir);
     if (d == nullptr) break;
@@ -70,7 +68,7 @@ bool read_directory(const char* path, int limit, EntryFilter keep) {
     } else if (!keep(e)) {
       continue;
     }
-    browser_list[browser_count++] = &e;
+    table.list[table.count++] = &e;
   }
   closedir(dir);
   return true;
@@ -129,14 +127,14 @@ void shuffle_entries(DirEntry** list, int length) {
   }
 }
 
-int list_subdirectories(const char* path, int max, char** names) {
-  browser_count = 0;
-  if (max <= 0 || !read_directory(path, max, no_files)) return 0;
-  shuffle_entries(browser_list, browser_count);
-  sort_entries(browser_list, 0, browser_count - 1);
-  for (int i = 0; i < browser_count; ++i) {
-    names[i] = strdup(browser_list[i]->name);
+int list_subdirectories(DirTable& table, const char* path, int max, char** names) {
+  table.count = 0;
+  if (max <= 0 || !read_directory(table, path, max, no_files)) return 0;
+  shuffle_entries(table.list, table.count);
+  sort_entries(table.list, 0, table.count - 1);
+  for (int i = 0; i < table.count; ++i) {
+    names[i] = strdup(table.list[i]->name);
     if (names[i] == nullptr) return i;  // out of memory: the names so far
   }
-  return browser_count;
+  return table.count;
 }

@@ -15,27 +15,33 @@ struct DirEntry {
   char name[kDirNameSize];
 };
 
-// The table and the references into it in display order; only the first
-// browser_count references are in use. The browser and list_subdirectories
-// both work on it, so they never run at the same time.
-extern DirEntry browser_entries[kDirTableSize];
-extern DirEntry* browser_list[kDirTableSize];
-extern int browser_count;
+// A table of directory records and the references into it in display
+// order; only the first count references are in use.
+struct DirTable {
+  DirEntry entries[kDirTableSize];
+  DirEntry* list[kDirTableSize];
+  int count;
+};
+
+// The program's one, handed to the file browser and to the keypad skin
+// finder: they never run at the same time, and the handheld has no room to
+// spare for a second half-megabyte table.
+extern DirTable dir_table;
 
 // Clears every record and reference, and the count.
-void clear_browser_entries();
+void clear_dir_table(DirTable& table);
 
 bool entry_is_directory(const DirEntry& entry);
 
 // Decides whether a file (anything but a directory) is listed.
 using EntryFilter = bool (*)(const DirEntry& entry);
 
-// Appends the entries of path to browser_list from browser_count on, in
-// reading order, while browser_count is below limit (at most
-// kDirTableSize). Names starting with "." are skipped, directories are
-// listed with "/" appended, files when keep says so. false when the
-// directory cannot be opened (the list is left as it was).
-bool read_directory(const char* path, int limit, EntryFilter keep);
+// Appends the entries of path to table's list from its count on, in
+// reading order, while the count is below limit (at most kDirTableSize).
+// Names starting with "." are skipped, directories are listed with "/"
+// appended, files when keep says so. false when the directory cannot be
+// opened (the list is left as it was).
+bool read_directory(DirTable& table, const char* path, int limit, EntryFilter keep);
 
 // Negative when a comes first: a directory before a file, then the names
 // with a..z folded to upper case (a Shift JIS lead byte and its trail byte
@@ -50,6 +56,7 @@ void sort_entries(DirEntry** list, int first, int last);
 void shuffle_entries(DirEntry** list, int length);
 
 // The sub-directories of path (not starting with "."), each with "/",
-// sorted, at most max of them: newly allocated copies into names, which the
-// caller frees. Returns the count, 0 when the directory cannot be opened.
-int list_subdirectories(const char* path, int max, char** names);
+// sorted, at most max of them, listed in table: newly allocated copies into
+// names, which the caller frees. Returns the count, 0 when the directory
+// cannot be opened.
+int list_subdirectories(DirTable& table, const char* path, int max, char** names);

@@ -28,7 +28,7 @@ KeypadTarget target{nullptr, 0, 0};
 void list_skins() {
   KeypadSkins& k = keypad_skins;
   if (k.listed) return;
-  k.count = list_subdirectories(kSkinDir, kKeypadSkinMax, k.names);
+  k.count = list_subdirectories(dir_table, kSkinDir, kKeypadSkinMax, k.names);
   k.listed = true;
 }
 

@@ -3,8 +3,13 @@
 // A difference is "u32 stream size, then runs of (u32 offset, u16 length,
 // bytes)", all little-endian: the stream is the reference with each run
 // written over it. The live state is compared with the reference in
-// place (through the serialiser's pieces), 256 bytes at a time, so a frame
-// that changed a few hundred bytes costs one pass of comparisons.
+// place (through the serialiser's pieces), 4 KB, then 1 KB, then 256
+// bytes at a time (a piece of 256 bytes or less, which changes at nearly
+// every frame, is looked at straight away), so a frame that changed a few
+// hundred bytes costs one pass of comparisons; each run found is written over the reference at
+// once, which so becomes the state taken. The pieces that cannot change (the cartridge, the BIOS
+// while it is mapped) are left out, but for the first key after that set changes. The states'
+// sections carry no checksums (they never leave memory); a state restored gets them first.
 //
 // A "second" below is the span from one key to the next (kKeySeconds).
 // Each state is a difference against the state before it, each key one
@@ -12,13 +17,12 @@
 // differences stay as small as a frame's changes, and dropping the oldest
 // second moves the base on to the next key. The differences of the second
 // being played are kept as they are; when the next key starts, that
-// second is compressed in one go, which costs far less than compressing
-// each small difference on its own (zlib's fixed cost per stream outweighs
-// a few hundred bytes). The RAM's mirrors are left out of the differences
-// while they repeat it (the serialiser says so) and copied back when a
-// state is rebuilt.
+// second moves to the arena, compressed in one go only when seconds of its
+// size would fill more than half the arena (seal_open_group says why).
+// The RAM's mirrors are left out of the differences while they repeat it
+// (the serialiser says so) and copied back when a state is rebuilt.
 //
-// The compressed seconds lie in one arena, oldest first; a new one goes to
+// The sealed seconds lie in one arena, oldest first; a new one goes to
 // the arena's start as soon as the oldest ones have left room there, so
 // the memory touched stays near what is kept.
 #include "machine/rewind.h"
@@ -41,6 +45,7 @@ constexpr uint32_t kStreamMax = kStateFileMax;
 // stream, with a head per 64 KB run.
 constexpr uint32_t kDiffMax = kStreamMax + kStreamMax / 1024 + 64;
 constexpr uint32_t kChunk = 4096;
+constexpr uint32_t kSub = 1024;
 constexpr uint32_t kBlock = 256;
 constexpr uint32_t kRunGap = 8;
 constexpr uint32_t kRunMax = 0xFFFF;
@@ -72,8 +77,10 @@ constexpr int kMaxRepeats = 2;
 struct Repeat {
   uint32_t at, size, period, source;
 };
-// And the fixed pieces (left out of every difference: the base holds them).
-constexpr int kMaxFixed = 2;
+// And the fixed pieces: left out of the differences while the set of them
+// stays the same (the base holds them); the first key after a change
+// compares them too.
+constexpr int kMaxFixed = 4;
 struct Layout {
   Repeat repeat[kMaxRepeats];
   int count;
@@ -104,9 +111,10 @@ void fix_repeats(uint8_t* stream, uint32_t size, const Layout& layout) {
 // compressed stream so that it can be read without the rest.
 struct Group {
   uint32_t offset;   // in the arena (sealed seconds)
-  uint32_t size;     // compressed bytes
+  uint32_t size;     // bytes in the arena
   uint32_t raw;      // bytes before compression
   uint32_t key_raw;  // of which the key's difference
+  bool packed;       // compressed (else stored as they are)
   Layout layout;     // of all its states
 };
 
@@ -212,27 +220,43 @@ void copy_from_pieces(const Pieces& ps, uint32_t from, uint32_t size, uint8_t* o
   }
 }
 
+// Writes the runs of a difference, each as soon as it is known to end,
+// with the live bytes (taken straight from the piece a run lies in) and
+// the same bytes written over the reference, which so becomes the live
+// stream as the comparison goes on past each run.
 struct DiffWriter {
   const Pieces* ps;
+  uint8_t* ref;
   uint8_t* out;
   uint32_t length;  // bytes written to out
+  // The piece being compared: its bytes and stream offset.
+  const uint8_t* piece_data = nullptr;
+  uint32_t piece_start = 0;
   bool open = false;
   uint32_t run_start = 0, run_end = 0;
+  const uint8_t* run_data = nullptr;  // the live byte at run_start
+  bool run_split = false;             // the run reaches over two pieces
 
   void close() {
     if (!open) return;
     open = false;
     for (uint32_t at = run_start; at < run_end; at += kRunMax) {
       const uint32_t n = run_end - at < kRunMax ? run_end - at : kRunMax;
+      uint8_t* bytes = out + length + kRunHead;
       put32(out + length, at);
       put16(out + length + 4, n);
-      copy_from_pieces(*ps, at, n, out + length + kRunHead);
+      if (run_split)
+        copy_from_pieces(*ps, at, n, bytes);
+      else
+        std::memcpy(bytes, run_data + (at - run_start), n);
+      std::memcpy(ref + at, bytes, n);
       length += kRunHead + n;
     }
   }
-  // Bytes [from, to) changed.
+  // Bytes [from, to) of the piece being compared changed.
   void mark(uint32_t from, uint32_t to) {
     if (open && from - run_end < kRunGap) {
+      if (run_start < piece_start) run_split = true;
       run_end = to;
       return;
     }
@@ -240,62 +264,88 @@ struct DiffWriter {
     open = true;
     run_start = from;
     run_end = to;
+    run_data = piece_data + (from - piece_start);
+    run_split = false;
   }
 };
 
-// Changed bytes of one block that is known to differ (or to reach past
-// the reference), found a word at a time.
-void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n,
-                uint32_t ref_size) {
+uint64_t load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Changed bytes of one block of n bytes (of piece offset `at`) that is
+// known to differ: 32 bytes at a time, then the words that changed.
+void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t at, uint32_t n) {
   uint32_t i = 0;
-  if (at + n <= ref_size) {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t a, b;
-      std::memcpy(&a, live + i, 8);
-      std::memcpy(&b, ref + i, 8);
-      if (a == b) continue;
+  for (; i + 32 <= n; i += 32) {
+    const uint64_t x0 = load64(live + i) ^ load64(ref + i);
+    const uint64_t x1 = load64(live + i + 8) ^ load64(ref + i + 8);
+    const uint64_t x2 = load64(live + i + 16) ^ load64(ref + i + 16);
+    const uint64_t x3 = load64(live + i + 24) ^ load64(ref + i + 24);
+    if ((x0 | x1 | x2 | x3) == 0) continue;
+    const uint64_t x[4] = {x0, x1, x2, x3};
+    for (uint32_t k = 0; k < 4; ++k) {
+      if (x[k] == 0) continue;
+      const uint32_t word = at + i + 8 * k;
       // Only the bytes from the first to the last that changed.
-      uint32_t first = 0, last = 7;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      const uint64_t x = a ^ b;
-      first = static_cast<uint32_t>(__builtin_ctzll(x)) / 8;
-      last = 7 - static_cast<uint32_t>(__builtin_clzll(x)) / 8;
+      const uint32_t first = static_cast<uint32_t>(__builtin_ctzll(x[k])) / 8;
+      const uint32_t last = 7 - static_cast<uint32_t>(__builtin_clzll(x[k])) / 8;
 #else
-      while (live[i + first] == ref[i + first]) ++first;
-      while (live[i + last] == ref[i + last]) --last;
+      const uint32_t first = static_cast<uint32_t>(__builtin_clzll(x[k])) / 8;
+      const uint32_t last = 7 - static_cast<uint32_t>(__builtin_ctzll(x[k])) / 8;
 #endif
-      w.mark(at + i + first, at + i + last + 1);
+      w.mark(word + first, word + last + 1);
     }
   }
   for (; i < n; ++i)
-    if (at + i >= ref_size || live[i] != ref[i]) w.mark(at + i, at + i + 1);
+    if (live[i] != ref[i]) w.mark(at + i, at + i + 1);
 }
 
 // The difference of the live stream against ref, into out; its length.
-// Whole chunks are compared first, so an unchanged one costs a single
-// comparison; a changed one is looked at block by block.
-uint32_t encode_diff(const Pieces& ps, const uint8_t* ref, uint32_t ref_size, uint8_t* out) {
-  DiffWriter w{&ps, out, 4};
+// ref becomes the live stream, but for the pieces left out (which keep
+// what they held). Whole chunks are compared first, so an unchanged one
+// costs a single comparison; a changed one is looked at by its quarters,
+// and a changed quarter block by block.
+uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool with_fixed,
+                     uint8_t* out) {
+  DiffWriter w{&ps, ref, out, 4};
   put32(out, ps.total);
   uint32_t start = 0;
   for (int i = 0; i < ps.count; ++i) {
     const StatePiece& p = ps.piece[i];
-    if (p.period != 0 || p.fixed) {
+    if (p.period != 0 || (p.fixed && !with_fixed)) {
       start += p.size;
       continue;
     }
-    for (uint32_t chunk = 0; chunk < p.size; chunk += kChunk) {
-      const uint32_t chunk_n = p.size - chunk < kChunk ? p.size - chunk : kChunk;
-      if (start + chunk + chunk_n <= ref_size &&
-          std::memcmp(p.data + chunk, ref + start + chunk, chunk_n) == 0)
-        continue;
-      for (uint32_t off = chunk; off < chunk + chunk_n; off += kBlock) {
-        const uint32_t n = chunk + chunk_n - off < kBlock ? chunk + chunk_n - off : kBlock;
-        const uint32_t at = start + off;
-        if (at + n <= ref_size && std::memcmp(p.data + off, ref + at, n) == 0) continue;
-        diff_block(w, p.data + off, ref + at, at, n, ref_size);
+    w.piece_data = p.data;
+    w.piece_start = start;
+    const uint8_t* live = p.data;
+    const uint8_t* r = ref + start;
+    // What lies past the reference's end is all new.
+    const uint32_t n = start >= ref_size           ? 0
+                       : ref_size - start < p.size ? ref_size - start
+                                                   : p.size;
+    if (n <= kBlock) {
+      diff_block(w, live, r, start, n);
+    } else {
+      for (uint32_t chunk = 0; chunk < n; chunk += kChunk) {
+        const uint32_t chunk_end = n - chunk < kChunk ? n : chunk + kChunk;
+        if (std::memcmp(live + chunk, r + chunk, chunk_end - chunk) == 0) continue;
+        for (uint32_t sub = chunk; sub < chunk_end; sub += kSub) {
+          const uint32_t sub_end = chunk_end - sub < kSub ? chunk_end : sub + kSub;
+          if (std::memcmp(live + sub, r + sub, sub_end - sub) == 0) continue;
+          for (uint32_t off = sub; off < sub_end; off += kBlock) {
+            const uint32_t m = sub_end - off < kBlock ? sub_end - off : kBlock;
+            if (std::memcmp(live + off, r + off, m) != 0)
+              diff_block(w, live + off, r + off, start + off, m);
+          }
+        }
       }
     }
+    if (n < p.size) w.mark(start + n, start + p.size);
     start += p.size;
   }
   w.close();
@@ -326,6 +376,7 @@ bool apply_diff_in_place(const uint8_t* d, uint32_t length, uint8_t* out, uint32
 // Start of the oldest sealed second in the arena (the open one is not there).
 size_t arena_tail() { return group_at(0).offset; }
 int sealed_count() { return ring.group_count - 1; }
+uint32_t open_group_seq() { return ring.group_first_seq + ring.group_count - 1; }
 
 const uint8_t* key_diff_of(int logical_group, uint32_t* length);
 
@@ -381,27 +432,48 @@ size_t place(size_t n) {
   }
 }
 
-// Compresses the open second into the arena.
+// States in the open second.
+int open_states() {
+  const uint32_t seq = open_group_seq();
+  int n = 0;
+  while (n < ring.count && entry_at(ring.count - 1 - n).group == seq) ++n;
+  return n;
+}
+
+// Moves the open second into the arena: as it is while seconds of its size
+// would fill at most half the arena over the whole ring, else compressed.
+// A frame's differences are a few hundred bytes for most games, which the
+// compressor would halve at some 70 host instructions a byte: more than
+// taking the state itself costs. It pays only where a game changes
+// kilobytes a frame, which would otherwise shorten the time kept.
 bool seal_open_group() {
   if (ring.group_count == 0) return true;
   Group& g = group_at(ring.group_count - 1);
-  z_stream& z = ring.deflater;
-  deflateReset(&z);
-  z.next_in = ring.open;
-  z.avail_in = g.key_raw;
-  z.next_out = ring.packed;
-  z.avail_out = kPackedMax;
-  if (deflate(&z, Z_FULL_FLUSH) != Z_OK) return false;
-  z.avail_in = ring.open_size - g.key_raw;
-  if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
-  const size_t n = kPackedMax - z.avail_out;
+  const uint64_t half_share = uint64_t{ring.arena_size / 2} * static_cast<uint64_t>(open_states());
+  const bool pack = uint64_t{ring.open_size} * static_cast<uint64_t>(ring.max_states) > half_share;
+  const uint8_t* bytes = ring.open;
+  size_t n = ring.open_size;
+  if (pack) {
+    z_stream& z = ring.deflater;
+    deflateReset(&z);
+    z.next_in = ring.open;
+    z.avail_in = g.key_raw;
+    z.next_out = ring.packed;
+    z.avail_out = kPackedMax;
+    if (deflate(&z, Z_FULL_FLUSH) != Z_OK) return false;
+    z.avail_in = ring.open_size - g.key_raw;
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
+    bytes = ring.packed;
+    n = kPackedMax - z.avail_out;
+  }
   // The open second is the newest group: place() drops only older ones.
   const size_t at = place(n);
-  std::memcpy(ring.arena + at, ring.packed, n);
+  std::memcpy(ring.arena + at, bytes, n);
   Group& sealed = group_at(ring.group_count - 1);
   sealed.offset = static_cast<uint32_t>(at);
   sealed.size = static_cast<uint32_t>(n);
   sealed.raw = ring.open_size;
+  sealed.packed = pack;
   ring.head = at + n;
   ring.bytes_kept += n;
   ring.open_size = 0;
@@ -426,6 +498,10 @@ const uint8_t* key_diff_of(int logical_group, uint32_t* length) {
     *length = g.key_raw;
     return ring.open;
   }
+  if (!g.packed) {
+    *length = g.key_raw;
+    return ring.arena + g.offset;
+  }
   z_stream& z = ring.inflater;
   inflateReset(&z);
   z.next_in = ring.arena + g.offset;
@@ -438,8 +514,6 @@ const uint8_t* key_diff_of(int logical_group, uint32_t* length) {
   return ring.scratch;
 }
 
-uint32_t open_group_seq() { return ring.group_first_seq + ring.group_count - 1; }
-
 // The bytes of second `seq`: the open one as it is, a sealed one
 // decompressed (kept for the next call); nullptr on failure.
 const uint8_t* group_bytes(uint32_t seq) {
@@ -447,6 +521,7 @@ const uint8_t* group_bytes(uint32_t seq) {
   if (ring.decoded_valid && ring.decoded_seq == seq) return ring.decoded;
   ring.decoded_valid = false;
   const Group& g = group_at(static_cast<int>(seq - ring.group_first_seq));
+  if (!g.packed) return ring.arena + g.offset;
   z_stream& z = ring.inflater;
   inflateReset(&z);
   z.next_in = ring.arena + g.offset;
@@ -514,6 +589,16 @@ void free_all() {
   std::free(ring.decoded);
   std::free(ring.packed);
   ring = Ring{};
+}
+
+// The bytes of the pieces a difference compares, from one stream to another.
+void copy_compared(const Pieces& ps, const uint8_t* from, uint8_t* to) {
+  uint32_t start = 0;
+  for (int i = 0; i < ps.count; ++i) {
+    const StatePiece& p = ps.piece[i];
+    if (p.period == 0 && !p.fixed) std::memcpy(to + start, from + start, p.size);
+    start += p.size;
+  }
 }
 
 Pieces live_pieces() {
@@ -638,28 +723,32 @@ void rewind_capture() {
     ring.have_base = true;
     ring.states_in_group = 0;
   }
-  const bool key = ring.states_in_group == 0 || ring.group_count == 0 ||
-                   ps.total != ring.prev_size || ring.open_size + kDiffMax > kGroupMax ||
-                   !same_layout(ps.layout, group_at(ring.group_count - 1).layout);
+  const bool new_layout =
+      ring.group_count == 0 || !same_layout(ps.layout, group_at(ring.group_count - 1).layout);
+  const bool key = new_layout || ring.states_in_group == 0 || ps.total != ring.prev_size ||
+                   ring.open_size + kDiffMax > kGroupMax;
   if (key && !open_group()) return;
   if (key) group_at(ring.group_count - 1).layout = ps.layout;
   while (ring.count >= ring.max_states) drop_oldest_group();
   uint8_t* out = ring.open + ring.open_size;
-  const uint32_t length = key ? encode_diff(ps, ring.last_key, ring.last_key_size, out)
-                              : encode_diff(ps, ring.prev, ring.prev_size, out);
+  const uint32_t length = key ? encode_diff(ps, ring.last_key, ring.last_key_size, new_layout, out)
+                              : encode_diff(ps, ring.prev, ring.prev_size, false, out);
   entry_at(ring.count) = Entry{open_group_seq(), ring.open_size, length, frame};
   ++ring.count;
   ring.open_size += length;
-  // The state taken becomes the reference of the next one.
+  // The state taken is now the reference of the next one (encode_diff
+  // wrote it over the reference).
   if (key) {
     group_at(ring.group_count - 1).key_raw = length;
-    apply_diff_in_place(out, length, ring.last_key, &ring.last_key_size);
+    ring.last_key_size = ps.total;
     fix_repeats(ring.last_key, ring.last_key_size, ps.layout);
-    std::memcpy(ring.prev, ring.last_key, ring.last_key_size);
+    // Only the pieces compared: the next states are compared with it in
+    // those alone (a change of the fixed pieces makes a new key).
+    copy_compared(ps, ring.last_key, ring.prev);
     ring.prev_size = ring.last_key_size;
     ring.states_in_group = 0;
   } else {
-    apply_diff_in_place(out, length, ring.prev, &ring.prev_size);
+    ring.prev_size = ps.total;
   }
   ring.states_in_group = (ring.states_in_group + 1) % ring.key_every;
 }
@@ -674,8 +763,12 @@ bool rewind_step_back() {
   const int target = ring.cursor - 1;
   uint32_t size = 0;
   const uint8_t* stream = rebuild(target, &size);
-  if (stream == nullptr || state_check(stream, size) != StateError::kNone) return false;
-  state_apply(stream, size);
+  if (stream == nullptr) return false;
+  // The ring's states carry no section checksums; a copy gets them.
+  if (stream != ring.restored) std::memcpy(ring.restored, stream, size);
+  state_seal(ring.restored, size);
+  if (state_check(ring.restored, size) != StateError::kNone) return false;
+  state_apply(ring.restored, size);
   ring.resets_seen = machine_reset_count;
   ring.cursor = target;
   ring.restored_frame = entry_at(target).frame;
@@ -739,7 +832,7 @@ uint32_t rewind_frames_kept() {
 
 size_t rewind_bytes_used() {
   if (!ring.running) return 0;
-  // The compressed seconds, the open one, the whole streams and work
+  // The sealed seconds, the open one, the whole streams and work
   // buffers, the tables and zlib's own (a compressor takes
   // 2^(window + 2) + 2^(table + 9) bytes, a decompressor its window and
   // about 7 KB).

@@ -5,9 +5,11 @@
 // state is a key; the states between two keys are differences against the one
 // before them, each key a difference against the key before it, and the
 // oldest key is kept whole. Each difference is a list of changed byte
-// runs; the differences from one key to the next are compressed together
-// with zlib. The oldest four seconds (a key and its states) are dropped
-// when the ring is longer than asked or its memory is full.
+// runs; the differences from one key to the next are kept together, and
+// compressed with zlib when they are large enough to matter (a game that
+// changes kilobytes a frame). The oldest four seconds (a key and its
+// states) are dropped when the ring is longer than asked or its memory is
+// full.
 //
 // Everything is allocated by rewind_start; taking and restoring a state
 // allocates nothing. Main thread only, at frame ends.
@@ -21,7 +23,7 @@ constexpr int kRewindMaxSeconds = 120;
 constexpr int kRewindDefaultSeconds = 60;
 // Frames between two states taken.
 constexpr int kRewindInterval = 2;
-// Compressed bytes the ring may hold for each minute it keeps.
+// Bytes of states the ring may hold for each minute it keeps.
 constexpr size_t kRewindBytesPerMinute = 16u << 20;
 
 // Allocates a ring keeping `seconds` (clamped to 10-120) of play at
@@ -54,7 +56,7 @@ uint32_t rewind_frame();
 // States kept, and the frames of play they span.
 int rewind_states_kept();
 uint32_t rewind_frames_kept();
-// Bytes the ring holds: its compressed states and its fixed buffers.
+// Bytes the ring holds: its sealed seconds and its fixed buffers.
 size_t rewind_bytes_used();
-// Bytes of compressed states it may hold at most.
+// Bytes of sealed seconds it may hold at most.
 size_t rewind_bytes_budget();

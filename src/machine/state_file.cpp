@@ -18,6 +18,7 @@
 
 #include "machine/replace_file.h"
 #include "machine/scanline.h"
+#include "machine/sgm.h"
 #include "machine/vdp.h"
 #include "z80/bytes.h"
 
@@ -31,6 +32,7 @@ StateError last_error = StateError::kNone;
 uint8_t piece_header[kStateHeaderSize];
 uint8_t piece_trailer[kStateSectionsMax];
 // The console's 1 KB of RAM and the window it is mirrored over.
+constexpr uint32_t kBiosSize = 0x2000;
 constexpr uint32_t kRamStart = 0x6000;
 constexpr uint32_t kRamSize = 0x400;
 constexpr uint32_t kRamWindow = 0x2000;
@@ -160,18 +162,21 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   build_header(piece_header);
   int n = 0;
   out[n++] = {piece_header, kStateHeaderSize, 0, 0, false};
+  // Below the RAM: the BIOS, and the empty space after it, hold what a
+  // reset left there until the module's RAM is mapped over them.
+  out[n++] = {machine_memory, kBiosSize, 0, 0, !sgm.lower_ram};
+  out[n++] = {machine_memory + kBiosSize, kRamStart - kBiosSize, 0, 0, !sgm.upper_ram};
   // The RAM's seven mirrors repeat its first 1 KB while every store goes
   // to all eight; a direct write (a cheat) may leave them apart.
+  // The window repeats its first 1 KB when each byte equals the one 1 KB
+  // after it: one comparison of the window with itself, shifted.
   const uint8_t* ram = machine_memory + kRamStart;
-  bool mirrored = true;
-  for (uint32_t at = kRamSize; at < kRamWindow && mirrored; at += kRamSize)
-    mirrored = std::memcmp(ram, ram + at, kRamSize) == 0;
-  if (mirrored) {
-    out[n++] = {machine_memory, kRamStart + kRamSize, 0, 0, false};
+  if (std::memcmp(ram, ram + kRamSize, kRamWindow - kRamSize) == 0) {
+    out[n++] = {ram, kRamSize, 0, 0, false};
     out[n++] = {ram + kRamSize, kRamWindow - kRamSize, kRamSize, kStateMemoryOffset + kRamStart,
                 false};
   } else {
-    out[n++] = {machine_memory, kRamStart + kRamWindow, 0, 0, false};
+    out[n++] = {ram, kRamWindow, 0, 0, false};
   }
   // The cartridge: the fixed half, and the window, fixed too unless it
   // shows the selected page of a bank-switched image.
@@ -181,7 +186,8 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
   // The sections, as state_capture_all writes them; none fitting where
   // some are due gives no state at all.
   const StateSectionTable kinds = state_section_kinds();
-  const size_t trailer = write_state_sections(kinds, piece_trailer, sizeof piece_trailer);
+  // Checksummed only when the state is put together for use.
+  const size_t trailer = write_state_sections(kinds, piece_trailer, sizeof piece_trailer, false);
   if (trailer == 0) {
     for (int i = 0; i < kinds.count; ++i)
       if (kinds.kinds[i]->length() != 0) return 0;
@@ -189,6 +195,11 @@ int state_pieces(StatePiece out[kStatePieceMax]) {
     out[n++] = {piece_trailer, static_cast<uint32_t>(trailer), 0, 0, false};
   }
   return n;
+}
+
+void state_seal(uint8_t* in, size_t size) {
+  if (size > static_cast<size_t>(kStateSize))
+    seal_state_sections(in + kStateSize, size - kStateSize);
 }
 
 namespace {

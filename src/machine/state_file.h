@@ -62,15 +62,19 @@ void state_apply(const uint8_t* in, size_t size);
 // buffers of the serialiser's own, the address space and VRAM where they
 // live. For callers that look at every frame's state (the rewind ring);
 // valid until the next call or the next change to the machine. Returns
-// the number of pieces, 0 when the sections do not fit.
+// the number of pieces, 0 when the sections do not fit. The sections'
+// checksums are left 0 (state_seal fills them in a copy).
 //
 // A piece with a repeat period holds nothing of its own: its bytes are the
 // `period` bytes at stream offset `repeat_of`, over and over (the RAM's
 // mirrors, while they all hold the same). A caller may skip it and copy
 // the bytes back from their source. A fixed piece holds what the running
-// machine never changes until the next reset (the cartridge as loaded: no
-// store reaches it, and a load resets the machine); a caller comparing the
-// states of one run may skip it.
+// machine does not change for as long as the piece stays fixed: the
+// cartridge as loaded (no store reaches it, and a load resets the
+// machine), the BIOS and the empty space while the module's RAM is not
+// mapped over them. A caller comparing the states of one run may skip
+// fixed pieces, and compares them again whenever the set of fixed pieces
+// changes (mapping the RAM away brings back the bytes from before).
 struct StatePiece {
   const uint8_t* data;
   uint32_t size;
@@ -78,8 +82,11 @@ struct StatePiece {
   uint32_t repeat_of;
   bool fixed;
 };
-constexpr int kStatePieceMax = 8;
+constexpr int kStatePieceMax = 10;
 int state_pieces(StatePiece out[kStatePieceMax]);
+// Fills in the checksums of the sections of a whole state (stream and
+// sections) put together from state_pieces.
+void state_seal(uint8_t* in, size_t size);
 // True when every field of the stream is one the machine can run from:
 // screen mode 0-3, line counter 0-192, VRAM addresses below 16 KB, every
 // table the current mode reads inside VRAM, colours 0-15, a usable

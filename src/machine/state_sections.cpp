@@ -115,7 +115,8 @@ const char* state_error_text(StateError error) {
   return "unknown error";
 }
 
-size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t cap) {
+size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t cap,
+                            bool checksums) {
   if (cap < static_cast<size_t>(kStateTrailerHeaderSize)) return 0;
   size_t at = kStateTrailerHeaderSize;
   uint32_t count = 0;
@@ -131,7 +132,7 @@ size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t
     put_le16(header + 4, kind.version);
     put_le16(header + 6, 0);
     put_le32(header + 8, static_cast<uint32_t>(length));
-    put_le32(header + 12, checksum_of(payload, length));
+    put_le32(header + 12, checksums ? checksum_of(payload, length) : 0);
     at += kStateSectionHeaderSize + length;
     ++count;
   }
@@ -139,6 +140,19 @@ size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t
   std::memcpy(out, kStateMagic, kStateMagicSize);
   put_le32(out + kStateMagicSize, count);
   return at;
+}
+
+void seal_state_sections(uint8_t* in, size_t size) {
+  if (size < static_cast<size_t>(kStateTrailerHeaderSize)) return;
+  const uint32_t count = get_le32(in + kStateMagicSize);
+  size_t at = kStateTrailerHeaderSize;
+  for (uint32_t n = 0; n < count && n < static_cast<uint32_t>(kStateSectionCountMax); ++n) {
+    if (size - at < static_cast<size_t>(kStateSectionHeaderSize)) return;
+    const SectionHeader h = read_header(in + at);
+    if (h.length > size - at - kStateSectionHeaderSize) return;
+    put_le32(in + at + 12, checksum_of(in + at + kStateSectionHeaderSize, h.length));
+    at += kStateSectionHeaderSize + h.length;
+  }
 }
 
 StateError check_state_sections(const StateSectionTable& table, const uint8_t* in, size_t size) {

@@ -76,7 +76,14 @@ const char* state_error_text(StateError error);
 // Writes the trailer (magic, count, sections) of the kinds that have
 // something to write into out; returns its size, 0 when no kind has
 // anything (the file is then the bare stream) or when cap is too small.
-size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t cap);
+// Without checksums their fields are written 0, for a trailer that stays
+// in memory until seal_state_sections.
+size_t write_state_sections(const StateSectionTable& table, uint8_t* out, size_t cap,
+                            bool checksums = true);
+// Computes the checksum of every section of a trailer written without
+// them; stops at the first header or payload cut short (which the check
+// then refuses).
+void seal_state_sections(uint8_t* in, size_t size);
 // Checks a trailer (the bytes after the stream; size 0 is a bare stream):
 // structure, checksums, tags, versions, lengths, and each kind's check.
 StateError check_state_sections(const StateSectionTable& table, const uint8_t* in, size_t size);

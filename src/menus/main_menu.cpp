@@ -15,8 +15,10 @@
 #include "menus/browser/file_browser.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/cheats/cheat_menu.h"
+#include "menus/cheats/cheat_menu_model.h"
 #include "menus/current_game.h"
 #include "menus/editor/editor.h"
+#include "menus/editor/editor_context.h"
 #include "menus/help_viewer.h"
 #include "menus/joystick_menu.h"
 #include "menus/keyboard_menu.h"
@@ -30,6 +32,8 @@
 
 int selected_slot = 0;
 int menu_selection = kMainMenuFirstEntry;
+CheatMemory cheat_memory;
+EditorContext editor_memory;
 
 namespace {
 
@@ -130,7 +134,7 @@ Out browser_entry(Ctx&) {
 }
 
 Out comment_entry(Ctx& c) {
-  open_comment_editor();
+  open_comment_editor(c.editor);
   // The editor may have written the file: the label follows it.
   c.app.comment_exists = comment_file_exists();
   return Out::fresh;
@@ -139,6 +143,12 @@ Out comment_entry(Ctx& c) {
 template <int (*kMenu)()>
 Out sub_menu(Ctx&) {
   kMenu();
+  return Out::fresh;
+}
+
+Out cheats_entry(Ctx& c) {
+  CheatContext cheats{c.cheats, c.editor, c.app.cheats, c.app.home_dir};
+  run_cheat_menu(cheats);
   return Out::fresh;
 }
 
@@ -203,8 +213,8 @@ constexpr MainMenuEntry kMainMenuEntries[kMainMenuEntryCount] = {
     // Drawn as "View comment" or "New comment" after the comment file.
     {"Comments", kMainMenuRows[8], MenuColour::grey, 0, nullptr, as_press<comment_entry>,
      comment_entry},
-    {"Cheats", kMainMenuRows[9], MenuColour::grey, 0, nullptr, as_press<sub_menu<run_cheat_menu>>,
-     sub_menu<run_cheat_menu>},
+    {"Cheats", kMainMenuRows[9], MenuColour::grey, 0, nullptr, as_press<cheats_entry>,
+     cheats_entry},
     {"Keyboard", kMainMenuRows[10], MenuColour::grey, 0, nullptr,
      as_press<sub_menu<run_keyboard_menu>>, sub_menu<run_keyboard_menu>},
     {"Joystick", kMainMenuRows[11], MenuColour::grey, 0, nullptr,
@@ -230,7 +240,7 @@ MenuChoice main_menu_choice(uint32_t mask) { return choose_menu_action(kMainMenu
 int run_main_menu() {
   audio_pause();
   wait_buttons_released();
-  MainMenuContext ctx{app, selected_slot};
+  MainMenuContext ctx{app, selected_slot, cheat_memory, editor_memory};
   MenuReader reader{ReadMode::press};
   run_menu(kMainMenu, ctx, menu_selection, reader);
   leave_menu_to_game();
@@ -246,12 +256,12 @@ int confirm_exit() {
   return 0;
 }
 
-void open_comment_editor() {
+void open_comment_editor(EditorContext& ed) {
   char path[kPathSize];
   const int n = std::snprintf(path, sizeof path, "%s/txt/%s.txt", app.home_dir, app.game_name);
   // A cut path would name another file.
   if (n < 0 || n >= kPathSize) return;
-  run_editor(path, &app.comment_exists);
+  run_editor(ed, path, &app.comment_exists);
 }
 
 int load_from_browser(int kind) {

@@ -12,6 +12,14 @@ extern int selected_slot;
 // The highlighted entry 0..kMainMenuEntryCount-1, kept between openings;
 // the first opening highlights "Load Rom".
 extern int menu_selection;
+// What the cheat screens keep for the whole run; the Cheats entry hands it
+// to them with the cheat table.
+struct CheatMemory;
+extern CheatMemory cheat_memory;
+// The text editor's text, clipboard and screen state for the whole run,
+// handed to it by the comment entry and the cheat menu's "Edit".
+struct EditorContext;
+extern EditorContext editor_memory;
 
 constexpr int kMainMenuEntryCount = 16;
 constexpr int kMainMenuFirstEntry = 7;  // "Load Rom"
@@ -24,7 +32,7 @@ void draw_main_menu();
 // returns 0 when declined (the menu stays open).
 int confirm_exit();
 // Runs the text editor on the current game's comment file.
-void open_comment_editor();
+void open_comment_editor(EditorContext& ed);
 // Runs the file browser for a kind (1 cartridge, 2 state file) and shows
 // its outcome; 1 when a file was loaded.
 int load_from_browser(int kind);

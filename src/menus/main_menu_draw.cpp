@@ -25,7 +25,7 @@ void draw_slot_lines(const MainMenuContext& c) {
 }  // namespace
 
 void draw_main_menu() {
-  const MainMenuContext c{app, selected_slot};
+  const MainMenuContext c{app, selected_slot, cheat_memory, editor_memory};
   draw_menu_background();
   draw_menu_entries(kMainMenu, c, menu_selection);
   draw_slot_lines(c);

@@ -12,6 +12,8 @@
 struct MainMenuContext {
   AppState& app;
   int& slot;  // the selected save slot, 0..4
+  CheatMemory& cheats;
+  EditorContext& editor;
 };
 
 using MainMenuEntry = MenuEntry<MainMenuContext>;

@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const CheatEntry& c : app.cheats)
     if (c.address > kCheatAddressMask) __builtin_trap();
 
-  import_list_discard();
-  import_list_open(path.c_str());
+  ImportList list;
+  import_list_open(list, path.c_str());
   for (int row = 0; row < kImportRows; ++row) {
     char text[kImportColumns + 1];
-    import_row_text(row, text, sizeof text);
+    import_row_text(list, row, text, sizeof text);
   }
 
   std::string line(reinterpret_cast<const char*>(data), size);
   clear_cheats();
-  import_cheat_line(line.c_str(), size > 0 ? data[0] % 10 : 0);
+  import_cheat_line(app.cheats, line.c_str(), size > 0 ? data[0] % 10 : 0);
   return 0;
 }

@@ -4,6 +4,7 @@
 // next operation). After every operation the text, cursor, view and marks
 // must be consistent.
 #include "fuzz/fuzz_file.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_cursor.h"
 #include "menus/editor/editor_file.h"
 #include "menus/editor/editor_store.h"
@@ -12,12 +13,15 @@
 
 namespace {
 
+// One editor for every input, as the program has one for its whole run.
+EditorContext ed;
+
 void check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
 void check_consistent() {
-  const EditorText& e = editor;
+  const EditorText& e = ed.text;
   check(e.line_count >= 1 && e.line_count <= kEditorMaxLines);
   for (int i = 0; i < e.line_count; ++i) {
     const EditorLine* l = e.lines[i];
@@ -34,7 +38,7 @@ void check_consistent() {
           (e.mark_start_line == e.mark_end_line && e.mark_start_col <= e.mark_end_col));
 }
 
-void (*const kOperations[])() = {
+void (*const kOperations[])(EditorContext&) = {
     cursor_up,  cursor_down,    cursor_left, cursor_right,   word_left,
     word_right, page_up,        page_down,   line_start,     line_end,
     text_top,   text_bottom,    split_line,  delete_forward, delete_backward,
@@ -57,23 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (text_end < size && data[text_end] != 0) ++text_end;
   std::string path = fuzz_file("edit.txt", data, text_end);
   text_alloc_budget = -1;
-  clipboard_clear();  // every input starts from nothing of the one before
-  if (load_text(path.c_str()) != 0) return 0;
+  clipboard_clear(ed);  // every input starts from nothing of the one before
+  if (load_text(ed, path.c_str()) != 0) return 0;
   check_consistent();
   for (size_t i = text_end + 1; i < size; ++i) {
     const uint8_t b = data[i];
     if ((b >= 0x20 && b < 0x7F) || b == kEditorTab) {
-      insert_char(b);
+      insert_char(ed, b);
     } else {
       const int choice = b % kChoices;
       if (choice == kReflow) {
-        reflow_paragraph(editor.cursor_line);
+        reflow_paragraph(ed, ed.text.cursor_line);
       } else if (choice == kBudget) {
         // Starve the next operation: only this many allocations succeed.
         text_alloc_budget = b >> 6;
         continue;
-      } else if (choice != kPaste || editor.line_count < kBigText) {
-        kOperations[choice]();
+      } else if (choice != kPaste || ed.text.line_count < kBigText) {
+        kOperations[choice](ed);
       }
     }
     text_alloc_budget = -1;

@@ -4,9 +4,17 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_file.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_file.h"
 #include "menus/editor/editor_text.h"
 #include "menus/help_text.h"
+
+namespace {
+
+// One editor for every input, as the program has one for its whole run.
+EditorContext ed;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The help text has a fixed name in the current directory, which is
@@ -22,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   help_text_forget();
 
   std::string path = fuzz_file("comment.txt", data, size);
-  if (load_text(path.c_str()) == 0 &&
-      (editor.line_count < 1 || editor.line_count > kEditorMaxLines))
+  if (load_text(ed, path.c_str()) == 0 &&
+      (ed.text.line_count < 1 || ed.text.line_count > kEditorMaxLines))
     __builtin_trap();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,73 @@ namespace {
 constexpr int kFps = 60;
 const std::string kGame = CV_GAME_ROM;
 const std::string kBanked = "(bank-switched program)";
+const std::string kModule = "(module program)";
+const std::string kVramFill = "(VRAM-filling program)";
+
+// A program using the module: every ~1.7 s it maps the module's RAM over
+// the BIOS and at 0x2000 (storing into both what it read there mixed with
+// controller 1), then the BIOS back and the RAM off. Each iteration makes
+// the backdrop of what it read; so the frames depend on the module's RAM,
+// kept across the times it is away, and on which memory is mapped.
+constexpr uint16_t kProgramStart = 0x8020;
+constexpr uint8_t kModuleLoop[] = {
+    0x11, 0x00, 0x00,  // ld de, 0
+    0x13,              // loop: inc de
+    0x7A,              // ld a, d
+    0xE6, 0x80,        // and 0x80
+    0x28, 0x16,        // jr z, off
+    0x3E, 0x01,        // ld a, 1
+    0xD3, 0x53,        // out (0x53), a     the module's RAM at 0x2000
+    0xAF,              // xor a
+    0xD3, 0x7F,        // out (0x7F), a     and over the BIOS
+    0xDB, 0xFC,        // in a, (0xFC)      controller 1
+    0xAB,              // xor e
+    0x21, 0x34, 0x12,  // ld hl, 0x1234
+    0x86,              // add a, (hl)
+    0x77,              // ld (hl), a
+    0x21, 0x56, 0x34,  // ld hl, 0x3456
+    0xAE,              // xor (hl)
+    0x77,              // ld (hl), a
+    0x18, 0x0B,        // jr show
+    0xAF,              // off: xor a
+    0xD3, 0x53,        // out (0x53), a     RAM off
+    0x3E, 0x02,        // ld a, 2
+    0xD3, 0x7F,        // out (0x7F), a     the BIOS back
+    0x3A, 0x34, 0x12,  // ld a, (0x1234)
+    0xAB,              // xor e
+    0xE6, 0x0F,        // show: and 0x0F
+    0xD3, 0xBF,        // out (0xBF), a
+    0x3E, 0x87,        // ld a, 0x87
+    0xD3, 0xBF,        // out (0xBF), a     register 7: the backdrop
+    0x18, 0xCF,        // jr loop
+};
+// A program rewriting the VRAM all the time, some 3.5 KB a frame, shown
+// (display on): its states differ by kilobytes, so the ring compresses
+// them.
+constexpr uint8_t kFillLoop[] = {
+    0x3E, 0xC0,        // ld a, 0xC0
+    0xD3, 0xBF,        // out (0xBF), a
+    0x3E, 0x81,        // ld a, 0x81
+    0xD3, 0xBF,        // out (0xBF), a     register 1: display on
+    0x3E, 0x00,        // ld a, 0
+    0xD3, 0xBF,        // out (0xBF), a
+    0x3E, 0x40,        // ld a, 0x40
+    0xD3, 0xBF,        // out (0xBF), a     writing from VRAM address 0
+    0x11, 0x00, 0x00,  // ld de, 0
+    0x13,              // loop: inc de
+    0x7A,              // ld a, d
+    0xAB,              // xor e
+    0xD3, 0xBE,        // out (0xBE), a   four bytes of d xor e
+    0xD3, 0xBE,        // out (0xBE), a
+    0xD3, 0xBE,        // out (0xBE), a
+    0xD3, 0xBE,        // out (0xBE), a
+    0x18, 0xF3,        // jr loop
+};
+template <size_t N>
+void start_program(const uint8_t (&code)[N]) {
+  std::memcpy(machine_memory + kProgramStart, code, N);
+  z80.pc = kProgramStart;
+}
 
 // Scripted controller words: a new choice every 8 frames from a fixed
 // pseudo-random sequence (moves, both fire buttons, nothing).
@@ -41,6 +109,7 @@ struct PlayRun {
   uint32_t last = 0;       // stop after this frame
   uint32_t rewind_at = 0;  // 0: never
   uint32_t rewind_frames = 0;
+  uint32_t rewound_to = 0;  // the frame the step back showed last
   bool skip_hash = false;
   bool use_ring = false;
   std::vector<uint64_t> hashes;
@@ -54,6 +123,7 @@ int frame_input() {
     while (rewind_step_back() && rewind_frame() > run.frame - run.rewind_frames) {
     }
     run.frame = rewind_frame();
+    run.rewound_to = run.frame;
     rewind_continue();
     run.skip_hash = true;  // the picture of this frame end is the one before the step
   }
@@ -88,7 +158,7 @@ class RewindTest : public ::testing::Test {
     ASSERT_TRUE(alloc_machine());
     ASSERT_TRUE(init_renderer());
     ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
-    if (cart != kBanked) {
+    if (cart != kBanked && cart != kModule && cart != kVramFill) {
       ASSERT_EQ(load_cartridge_file(cart.c_str()), 1) << cart;
     }
     machine_hooks = MachineHooks{};
@@ -101,6 +171,8 @@ class RewindTest : public ::testing::Test {
     z80 = Z80State{};
     machine_reset();
     if (cart == kBanked) start_banked_program(0);
+    if (cart == kModule) start_program(kModuleLoop);
+    if (cart == kVramFill) start_program(kFillLoop);
     z80.period = line_period;
     run.frame = 0;
     run.last = last;
@@ -111,8 +183,11 @@ class RewindTest : public ::testing::Test {
 };
 
 // With a ring still filling, with one that has dropped its oldest
-// seconds many times (its base moved on), and with a bank-switched
-// program (the page shown goes with each state).
+// seconds many times (its base moved on), with a bank-switched program
+// (the page shown goes with each state), and with one mapping the
+// module's RAM in and out (the memory left out of the comparison while
+// the BIOS is mapped changes under the ring), and with one whose states
+// differ by kilobytes (compressed).
 TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   struct Case {
     std::string cart;
@@ -121,7 +196,10 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   };
   for (const Case& c :
        {Case{kGame, kRewindDefaultSeconds, 900, 1200}, Case{kGame, kRewindMinSeconds, 2100, 2400},
-        Case{kBanked, kRewindDefaultSeconds, 900, 1200}}) {
+        Case{kBanked, kRewindDefaultSeconds, 900, 1200},
+        Case{kModule, kRewindDefaultSeconds, 900, 1200},
+        Case{kModule, kRewindMinSeconds, 2100, 2400},
+        Case{kVramFill, kRewindDefaultSeconds, 900, 1200}}) {
     SCOPED_TRACE(c.cart + " " + std::to_string(c.seconds));
     run = PlayRun{};
     play(c.cart, c.last);
@@ -135,6 +213,7 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
     ASSERT_TRUE(rewind_start(c.seconds, kFps));
     play(c.cart, c.last);
     EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
+    EXPECT_LE(run.rewound_to, c.rewind_at - run.rewind_frames) << "all the way back";
     ASSERT_EQ(run.hashes.size(), first.size());
     int differing = 0, first_differing = -1;
     for (size_t i = 0; i < first.size(); ++i) {
@@ -184,9 +263,9 @@ TEST_F(RewindTest, SteppingStopsAtTheOldestStateAndStartsAnewWhenCleared) {
   EXPECT_TRUE(rewind_step_back());
 }
 
-// Two minutes of each cartridge with the ring keeping one (and of the game
-// with the longest ring): the memory stays within its bound and the whole
-// length is kept.
+// Two minutes of each cartridge and of the module program with the ring
+// keeping one (and of the game with the longest ring): the memory stays
+// within its bound and the whole length is kept.
 TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
   struct Case {
     std::string cart;
@@ -196,6 +275,8 @@ TEST_F(RewindTest, MemoryStaysWithinItsBoundAfterTwoMinutesOfEachCartridge) {
   for (const char* c : {"text", "gfx1", "gfx2", "multicolour", "midframe", "sprites", "sprites16",
                         "controller", "counter", "demo", "bank128", "bank1m", "banknmi"})
     cases.push_back({std::string(CV_BINARY_DIR "/assets/carts/") + c + ".rom", 60});
+  cases.push_back({kModule, 60});
+  cases.push_back({kVramFill, 60});
   cases.push_back({kGame, 60});
   cases.push_back({kGame, kRewindMaxSeconds});
   for (const Case& c : cases) {

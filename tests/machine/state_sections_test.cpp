@@ -123,6 +123,31 @@ TEST(StateSections, WrittenTrailerReadsBack) {
   EXPECT_EQ(applied.absent_calls, 1);
 }
 
+// A trailer kept in memory is written without checksums (refused as it
+// is) and sealed when it is to be read: then it is the one written with
+// them. Sealing a trailer cut short stops at the cut.
+TEST(StateSections, TrailerWrittenWithoutChecksumsReadsBackOnceSealed) {
+  live = Record{};
+  live.alfa = {1, 2, 3};
+  live.beta = Bytes(100, 0x42);
+  const Bytes sealed = trailer_of_live();
+  Bytes t(kStateSectionsMax);
+  t.resize(write_state_sections(kTable, t.data(), t.size(), false));
+  ASSERT_EQ(t.size(), sealed.size());
+  EXPECT_EQ(check_state_sections(kTable, t.data(), t.size()), StateError::kDamagedSection);
+  seal_state_sections(t.data(), t.size());
+  EXPECT_EQ(t, sealed);
+  Bytes cut(kStateSectionsMax);
+  cut.resize(write_state_sections(kTable, cut.data(), cut.size(), false));
+  cut.resize(cut.size() - 1);
+  seal_state_sections(cut.data(), cut.size());
+  EXPECT_EQ(
+      Bytes(cut.begin(), cut.begin() + kStateTrailerHeaderSize + kStateSectionHeaderSize + 3),
+      Bytes(sealed.begin(), sealed.begin() + kStateTrailerHeaderSize + kStateSectionHeaderSize + 3))
+      << "the whole first section sealed";
+  EXPECT_EQ(check_state_sections(kTable, cut.data(), cut.size()), StateError::kTruncatedSection);
+}
+
 TEST(StateSections, EveryDamageIsRefused) {
   const Bytes good = trailer({{"ALFA", 2, {1, 2, 3}}, {"BETA", 1, {4, 5}}});
   ASSERT_EQ(check_state_sections(kTable, good.data(), good.size()), StateError::kNone);

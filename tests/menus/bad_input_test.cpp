@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "machine/machine_hooks.h"
 #include "machine/state_file.h"
 #include "menus/current_game.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_file.h"
 #include "menus/editor/editor_text.h"
 #include "menus/help_text.h"
@@ -726,12 +728,14 @@ TEST_F(BadInputTest, TextFilesAndPicturesGiveTheirOutcomesAndNoOtherFileChanges)
        },
        [](const std::string& p) {
          const Bytes before = get(p);
-         ASSERT_EQ(load_text(p.c_str()), 0);
-         EXPECT_EQ(editor.line_count, kEditorMaxLines);
-         EXPECT_EQ(std::string(editor_line_text(0), editor_line_length(0)), "text line 0");
-         EXPECT_EQ(save_text(p.c_str()), 1);
+         auto owned = std::make_unique<EditorContext>();
+         EditorContext& ed = *owned;
+         ASSERT_EQ(load_text(ed, p.c_str()), 0);
+         EXPECT_EQ(ed.text.line_count, kEditorMaxLines);
+         EXPECT_EQ(std::string(editor_line_text(ed, 0), editor_line_length(ed, 0)), "text line 0");
+         EXPECT_EQ(save_text(ed, p.c_str()), 1);
          EXPECT_TRUE(get(p) == before);
-         editor_reset();
+         editor_free(ed);
        }},
       {"PNG claiming 100 000 x 100 000 pixels: refused, the target unchanged",
        [](const std::string& d) {

@@ -22,6 +22,7 @@
 #include "controls/joystick.h"
 #include "controls/keymap.h"
 #include "controls/settings.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_file.h"
 #include "menus/editor/editor_text.h"
 #include "menus/save_slots.h"
@@ -46,6 +47,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 constexpr rlim_t kFileSizeLimit = 8;  // bytes: every new file is larger
+
+// The comment's live record, as the other files' are the program's.
+EditorContext comment_editor;
 
 void put(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -156,10 +160,12 @@ class NothingLostTest : public SlotsTest, public ::testing::WithParamInterface<F
         {"comment",
          {"txt/user.txt"},
          [](const std::string& dir) {
-           ASSERT_EQ(load_text((dir + "/txt/user.txt").c_str()), 0);
-           insert_char('Z');
+           ASSERT_EQ(load_text(comment_editor, (dir + "/txt/user.txt").c_str()), 0);
+           insert_char(comment_editor, 'Z');
          },
-         [] { return save_text((std::string(app.home_dir) + "/txt/user.txt").c_str()); }},
+         [] {
+           return save_text(comment_editor, (std::string(app.home_dir) + "/txt/user.txt").c_str());
+         }},
     };
     return files;
   }

@@ -4,11 +4,11 @@
 
 #include "menus/browser/comments.h"
 
-void browser_prepare_comments() { build_comment_index(); }
+void browser_prepare_comments(CommentIndex& index) { build_comment_index(index); }
 
 // Through the index, so a comment file is found whatever the case of its
 // name (Game.TXT for game.col).
-const char* browser_comment_for(const char* name) {
+const char* browser_comment_for(const CommentIndex& index, const char* name) {
   if (name == nullptr) return nullptr;
-  return comment_first_line(name);
+  return comment_first_line(index, name);
 }

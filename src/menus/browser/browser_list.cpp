@@ -22,14 +22,32 @@ constexpr int kRowsAboveLeftDir = 3;
 // The comment line: cut at this column, which becomes a space.
 constexpr int kCommentCut = 50;
 
-// The kind being scanned: read_directory's filter takes nothing else.
-int scanned_kind = kKindNone;
-
-bool listed_in_kind(const DirEntry& e) {
-  int kind = file_kind_of(e.name);
-  int wanted = scanned_kind;
+// Whether a browser for kind wanted lists a file.
+constexpr bool listed_in(int wanted, int kind) {
   return kind == wanted || (kind == kKindArchive && wanted == kKindCartridge) ||
          (kind == kKindReplay && wanted == kKindState);
+}
+
+// read_directory's filter sees only the entry, so there is one filter per
+// kind, chosen from this table by the kind scanned.
+template <int kWanted>
+bool listed_in_kind(const DirEntry& e) {
+  return listed_in(kWanted, file_kind_of(e.name));
+}
+
+constexpr EntryFilter kKindFilters[] = {
+    listed_in_kind<kKindNone>,    listed_in_kind<kKindCartridge>, listed_in_kind<kKindState>,
+    listed_in_kind<kKindKeyMap>,  listed_in_kind<kKindJoystick>,  listed_in_kind<kKindCheats>,
+    listed_in_kind<kKindArchive>, listed_in_kind<kKindSettings>,  listed_in_kind<kKindReplay>,
+};
+constexpr int kKindFilterCount = sizeof kKindFilters / sizeof kKindFilters[0];
+static_assert(kKindFilterCount == kKindReplay + 1, "one filter per file kind");
+
+bool no_file(const DirEntry&) { return false; }
+
+// A kind outside the table lists no file.
+EntryFilter filter_for(int kind) {
+  return kind >= 0 && kind < kKindFilterCount ? kKindFilters[kind] : no_file;
 }
 
 // a + b into out when it fits a path buffer; out untouched otherwise.
@@ -48,13 +66,13 @@ void changed(BrowserView& view) {
 }
 
 void rescan(BrowserView& view) {
-  scan_browser_directory(view.memory->browser_kind, view.dir);
+  scan_browser_directory(*view.table, view.memory->browser_kind, view.dir);
   changed(view);
 }
 
-int find_entry(const char* name) {
-  for (int i = 0; i < browser_count; ++i)
-    if (std::strcmp(browser_list[i]->name, name) == 0) return i;
+int find_entry(const DirTable& table, const char* name) {
+  for (int i = 0; i < table.count; ++i)
+    if (std::strcmp(table.list[i]->name, name) == 0) return i;
   return -1;
 }
 
@@ -62,38 +80,38 @@ bool is_parent(const DirEntry& e) { return std::strcmp(e.name, kParentName) == 0
 
 }  // namespace
 
-void scan_browser_directory(int kind, const char* path) {
-  scanned_kind = kind;
-  browser_count = 0;
+void scan_browser_directory(DirTable& table, int kind, const char* path) {
+  table.count = 0;
   int first = 0;
   if (std::strcmp(path, kDataDirPath) != 0) {
-    DirEntry& parent = browser_entries[0];
+    DirEntry& parent = table.entries[0];
     std::memset(&parent, 0, sizeof parent);
     parent.type = DT_DIR;
     std::memcpy(parent.name, kParentName, sizeof "..");
-    browser_list[0] = &parent;
-    browser_count = first = 1;
+    table.list[0] = &parent;
+    table.count = first = 1;
   }
-  if (!read_directory(path, kDirTableSize, listed_in_kind)) return;
-  shuffle_entries(browser_list + first, browser_count - first);
-  sort_entries(browser_list, first, browser_count - 1);
+  if (!read_directory(table, path, kDirTableSize, filter_for(kind))) return;
+  shuffle_entries(table.list + first, table.count - first);
+  sort_entries(table.list, first, table.count - 1);
 }
 
-void browser_open(BrowserView& view, BrowserMemory& memory, const char* start) {
+void browser_open(BrowserView& view, BrowserMemory& memory, DirTable& table, const char* start) {
   view.memory = &memory;
+  view.table = &table;
   std::snprintf(view.dir, sizeof view.dir, "%s", start);
   view.top = 0;
-  clear_browser_entries();
+  clear_dir_table(table);
   rescan(view);
-  if (memory.browser_selection >= browser_count || memory.browser_selection < 0)
+  if (memory.browser_selection >= table.count || memory.browser_selection < 0)
     memory.browser_selection = 0;
   browser_keep_in_view(view);
 }
 
 const DirEntry* browser_highlighted(const BrowserView& view) {
   int sel = view.memory->browser_selection;
-  if (sel < 0 || sel >= browser_count) return nullptr;
-  return browser_list[sel];
+  if (sel < 0 || sel >= view.table->count) return nullptr;
+  return view.table->list[sel];
 }
 
 const char* browser_highlighted_file(const BrowserView& view) {
@@ -133,7 +151,7 @@ void browser_go_up(BrowserView& view) {
   std::snprintf(left, sizeof left, "%s", view.dir + cut);
   view.dir[cut] = '\0';
   rescan(view);
-  int i = find_entry(left);
+  int i = find_entry(*view.table, left);
   if (i >= 0) {
     view.memory->browser_selection = i;
     view.top = i - kRowsAboveLeftDir;
@@ -151,9 +169,10 @@ void browser_move(BrowserView& view, int delta) {
 
 void browser_keep_in_view(BrowserView& view) {
   int& sel = view.memory->browser_selection;
-  if (view.top > browser_count - kBrowserRows) view.top = browser_count - kBrowserRows;
+  const int count = view.table->count;
+  if (view.top > count - kBrowserRows) view.top = count - kBrowserRows;
   if (view.top < 0) view.top = 0;
-  if (sel >= browser_count) sel = browser_count - 1;
+  if (sel >= count) sel = count - 1;
   if (sel < 0) sel = 0;
   if (sel >= view.top + kBrowserRows) view.top = sel - (kBrowserRows - 1);
   if (sel < view.top) view.top = sel;
@@ -161,16 +180,17 @@ void browser_keep_in_view(BrowserView& view) {
 
 bool browser_jump(BrowserView& view, int c) {
   BrowserMemory& m = *view.memory;
+  const DirTable& table = *view.table;
   if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-  auto starts_with = [c](int i) {
-    return std::toupper(static_cast<unsigned char>(browser_list[i]->name[0])) == c;
+  auto starts_with = [c, &table](int i) {
+    return std::toupper(static_cast<unsigned char>(table.list[i]->name[0])) == c;
   };
   int found = -1;
   if (view.jumping && m.jump_position != -1 && c == m.jump_letter) {
     int next = m.jump_position + 1;
-    if (next >= 0 && next < browser_count && starts_with(next)) found = next;
+    if (next >= 0 && next < table.count && starts_with(next)) found = next;
   }
-  for (int i = 0; found < 0 && i < browser_count; ++i)
+  for (int i = 0; found < 0 && i < table.count; ++i)
     if (starts_with(i)) found = i;
   view.jumping = true;
   if (found < 0) {
@@ -198,11 +218,12 @@ bool browser_delete_highlighted(BrowserView& view, const char* chosen) {
   // A file that is still there keeps its row, so the list never hides it.
   if (std::remove(chosen) != 0 && ::stat(chosen, &st) == 0) return false;
   int sel = view.memory->browser_selection;
-  if (sel >= 0 && sel < browser_count) {
-    std::memmove(&browser_list[sel], &browser_list[sel + 1],
-                 static_cast<size_t>(browser_count - sel - 1) * sizeof browser_list[0]);
-    browser_count -= 1;
-    browser_list[browser_count] = nullptr;
+  DirTable& table = *view.table;
+  if (sel >= 0 && sel < table.count) {
+    std::memmove(&table.list[sel], &table.list[sel + 1],
+                 static_cast<size_t>(table.count - sel - 1) * sizeof table.list[0]);
+    table.count -= 1;
+    table.list[table.count] = nullptr;
   }
   changed(view);
   browser_keep_in_view(view);

@@ -20,26 +20,28 @@ constexpr int kBrowserPageStep = 10;  // LEFT and RIGHT alone
 constexpr int kBrowserCommentSize = 64;
 
 // One opening of the browser; memory is what it remembers for the run (the
-// kind listed, the highlight, the letter jump), set by browser_open.
+// kind listed, the highlight, the letter jump) and table the list it shows,
+// both set by browser_open.
 struct BrowserView {
   BrowserMemory* memory;
+  DirTable* table;
   char dir[kPathSize];  // current directory
   int top;              // list index of the first row shown
   bool jumping;         // the last action was a letter jump
   bool refresh;         // the highlighted entry changed: look up its extras
 };
 
-// Fills browser_list for kind: ".." first below
+// Fills table's list for kind: ".." first below
 // "./", then directories (with "/") and files of that kind, ".zip" files
 // too for cartridges, nothing starting with "."; at most kDirTableSize in
 // all, shuffled then sorted after the "..". An unreadable directory leaves
 // only the "..".
-void scan_browser_directory(int kind, const char* path);
+void scan_browser_directory(DirTable& table, int kind, const char* path);
 
-// Starts an opening on memory in start: clears the table, scans for
-// memory's kind, keeps the remembered selection when it is inside the new
-// list (else 0).
-void browser_open(BrowserView& view, BrowserMemory& memory, const char* start);
+// Starts an opening on memory and table in start: clears the table, scans
+// for memory's kind, keeps the remembered selection when it is inside the
+// new list (else 0).
+void browser_open(BrowserView& view, BrowserMemory& memory, DirTable& table, const char* start);
 
 // The highlighted entry, null when the list is empty.
 const DirEntry* browser_highlighted(const BrowserView& view);

@@ -13,6 +13,7 @@
 #include "draw/screen.h"
 #include "menus/browser/browser_comment.h"
 #include "menus/browser/browser_list.h"
+#include "menus/browser/comments.h"
 #include "menus/menu_loop.h"
 #include "menus/save_slots.h"
 
@@ -48,7 +49,8 @@ struct BrowserScreen {
   bool thumbnail;     // preview_thumbnail holds the highlighted file's picture
   bool has_comment;
   char comment[kBrowserCommentSize];
-  bool keypad;  // the on-screen keypad is shown
+  bool keypad;            // the on-screen keypad is shown
+  CommentIndex comments;  // the comment files, read at the opening
 };
 
 void look_up_highlighted(BrowserScreen& s) {
@@ -57,7 +59,7 @@ void look_up_highlighted(BrowserScreen& s) {
   const char* name = browser_highlighted_file(s.view);
   if (name == nullptr) return;
   s.thumbnail = find_game_thumbnail(name) != 0;
-  const char* line = browser_comment_for(name);
+  const char* line = browser_comment_for(s.comments, name);
   if (line == nullptr) return;
   format_browser_comment(line, s.comment);
   s.has_comment = true;
@@ -65,11 +67,12 @@ void look_up_highlighted(BrowserScreen& s) {
 
 void draw_rows(const BrowserScreen& s) {
   const int selection = s.view.memory->browser_selection;
+  const DirTable& table = *s.view.table;
   for (int i = 0; i < kBrowserRows; ++i) {
     const int index = s.view.top + i;
-    if (index >= browser_count) break;
+    if (index >= table.count) break;
     char row[kRowChars + 1];
-    std::snprintf(row, sizeof row, "%.*s", kRowChars, browser_list[index]->name);
+    std::snprintf(row, sizeof row, "%.*s", kRowChars, table.list[index]->name);
     pad_text(row, kRowChars);
     draw_text(kListX, kListY + kRowHeight * i, row, index == selection ? menu_cyan() : menu_grey());
   }
@@ -156,12 +159,13 @@ Outcome act_through_keypad(BrowserScreen& s, uint32_t mask, char* chosen, char* 
 
 }  // namespace
 
-int browse_files(BrowserMemory& memory, char* chosen, char* start) {
-  BrowserScreen s{};
+namespace {
+
+int browse(BrowserScreen& s, BrowserMemory& memory, DirTable& table, char* chosen, char* start) {
   s.reader.mode = ReadMode::poll;
-  browser_open(s.view, memory, start);
+  browser_open(s.view, memory, table, start);
   scan_save_thumbnails();
-  browser_prepare_comments();
+  browser_prepare_comments(s.comments);
   // A reading with no button held after one with none changes nothing on
   // the screen (not the list, not the keypad's highlight), so only the
   // others are drawn: an idle browser only reads.
@@ -182,4 +186,13 @@ int browse_files(BrowserMemory& memory, char* chosen, char* start) {
     draw = mask != 0 || previous != 0;
     previous = mask;
   }
+}
+
+}  // namespace
+
+int browse_files(BrowserMemory& memory, DirTable& table, char* chosen, char* start) {
+  BrowserScreen s{};
+  const int result = browse(s, memory, table, chosen, start);
+  free_comment_index(s.comments);
+  return result;
 }

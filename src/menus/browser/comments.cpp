@@ -11,30 +11,18 @@
 #include "controls/config_file.h"
 #include "menus/text_alloc.h"
 
-CommentEntry* comment_index = nullptr;
-
 namespace {
 
 constexpr const char* kCommentExtension = ".txt";
 
-void free_index() {
-  while (comment_index) {
-    CommentEntry* next = comment_index->next;
-    text_free(comment_index->key);
-    text_free(comment_index->file_name);
-    text_free(comment_index);
-    comment_index = next;
-  }
-}
-
-bool key_listed(const char* key) {
-  for (const CommentEntry* e = comment_index; e; e = e->next) {
+bool key_listed(const CommentIndex& index, const char* key) {
+  for (const CommentEntry* e = index.first; e; e = e->next) {
     if (strcasecmp(e->key, key) == 0) return true;
   }
   return false;
 }
 
-void add_entry(const char* name, size_t key_length) {
+void add_entry(CommentIndex& index, const char* name, size_t key_length) {
   CommentEntry* e = static_cast<CommentEntry*>(text_malloc(sizeof(CommentEntry)));
   if (!e) return;
   e->key = text_copy(name, key_length);
@@ -45,22 +33,32 @@ void add_entry(const char* name, size_t key_length) {
     text_free(e);
     return;
   }
-  if (key_listed(e->key)) {
+  if (key_listed(index, e->key)) {
     text_free(e->key);
     text_free(e->file_name);
     text_free(e);
     return;
   }
-  e->next = comment_index;
-  comment_index = e;
+  e->next = index.first;
+  index.first = e;
 }
 
 }  // namespace
 
 bool comment_path(char* out) { return game_file_path(out, "txt", "txt"); }
 
-int build_comment_index() {
-  free_index();
+void free_comment_index(CommentIndex& index) {
+  while (index.first) {
+    CommentEntry* next = index.first->next;
+    text_free(index.first->key);
+    text_free(index.first->file_name);
+    text_free(index.first);
+    index.first = next;
+  }
+}
+
+int build_comment_index(CommentIndex& index) {
+  free_comment_index(index);
   char dir_path[kPathSize];
   int n = std::snprintf(dir_path, sizeof dir_path, "%s/txt", app.home_dir);
   if (n < 0 || n >= static_cast<int>(sizeof dir_path)) return 0;
@@ -70,20 +68,20 @@ int build_comment_index() {
     if (d->d_name[0] == '.' || d->d_type == DT_DIR) continue;
     const char* dot = std::strrchr(d->d_name, '.');
     if (!dot || strcasecmp(dot, kCommentExtension) != 0) continue;
-    add_entry(d->d_name, static_cast<size_t>(dot - d->d_name));
+    add_entry(index, d->d_name, static_cast<size_t>(dot - d->d_name));
   }
   closedir(dir);
   return 1;
 }
 
-const char* comment_first_line(const char* path) {
+const char* comment_first_line(const CommentIndex& index, const char* path) {
   static char line[kCommentLineBytes];
   const char* name = std::strrchr(path, '/');
   name = name ? name + 1 : path;
   const char* dot = std::strrchr(name, '.');
   size_t length = dot ? static_cast<size_t>(dot - name) : std::strlen(name);
   if (length == 0) return nullptr;
-  for (const CommentEntry* e = comment_index; e; e = e->next) {
+  for (const CommentEntry* e = index.first; e; e = e->next) {
     if (std::strlen(e->key) != length || strncasecmp(e->key, name, length) != 0) continue;
     char file[kPathSize];
     int n = std::snprintf(file, sizeof file, "%s/txt/%s", app.home_dir, e->file_name);

@@ -9,8 +9,10 @@ struct CommentEntry {
   CommentEntry* next;
 };
 
-// Newest entry first.
-extern CommentEntry* comment_index;
+// The comment files present, made for one opening of the browser.
+struct CommentIndex {
+  CommentEntry* first = nullptr;  // newest entry first
+};
 
 constexpr int kCommentLineBytes = 60;  // the first line is read into this much
 
@@ -18,13 +20,15 @@ constexpr int kCommentLineBytes = 60;  // the first line is read into this much
 // does not fit.
 bool comment_path(char* out);
 
-// Rebuilds comment_index from the "txt" directory: every file whose name
-// ends in ".txt" (any case) and does not start with '.', one entry per key
-// compared without case. Returns 0 when the directory cannot be opened (the
-// index is then empty), else 1. An entry that cannot be stored is left out.
-int build_comment_index();
+// Rebuilds index from the "txt" directory: every file whose name ends in
+// ".txt" (any case) and does not start with '.', one entry per key compared
+// without case. Returns 0 when the directory cannot be opened (the index is
+// then empty), else 1. An entry that cannot be stored is left out.
+int build_comment_index(CommentIndex& index);
+// Frees every entry; the index is then empty.
+void free_comment_index(CommentIndex& index);
 
-// First line (at most 59 characters, line end removed) of the comment of the
-// game whose cartridge file is path, or nullptr when there is none. The text
-// stays valid until the next call.
-const char* comment_first_line(const char* path);
+// First line (at most 59 characters, line end removed) of the comment, found
+// through index, of the game whose cartridge file is path, or nullptr when
+// there is none. The text stays valid until the next call.
+const char* comment_first_line(const CommentIndex& index, const char* path);

@@ -65,14 +65,14 @@ int load_chosen(int browsed_kind, const char* path) {
 
 }  // namespace
 
-int run_file_browser(int kind) { return run_file_browser_on(browser_memory, kind); }
+int run_file_browser(int kind) { return run_file_browser_on(browser_memory, dir_table, kind); }
 
-int run_file_browser_on(BrowserMemory& memory, int kind) {
+int run_file_browser_on(BrowserMemory& memory, DirTable& table, int kind) {
   memory.browser_kind = kind;
   char* start = browser_start_dir(memory, kind);
   char chosen[kPathSize];
   wait_buttons_released();
-  if (!browse_files(memory, chosen, start)) {
+  if (!browse_files(memory, table, chosen, start)) {
     wait_buttons_released();
     return 0;
   }

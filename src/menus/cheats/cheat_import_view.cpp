@@ -10,28 +10,29 @@
 #include "menus/cheats/cheat_menu_screen.h"
 #include "shell/shutdown.h"
 
-void draw_cheat_import_view() {
+void draw_cheat_import_view(const ImportList& list) {
   draw_menu_background();
   char text[kImportColumns + 1];
   for (int row = 0; row < kImportRows; ++row) {
-    if (!import_row_text(row, text, sizeof text)) break;
-    const TextColour colour = import_row_is_cursor(row) ? kTextPink : kTextGrey;
+    if (!import_row_text(list, row, text, sizeof text)) break;
+    const TextColour colour = import_row_is_cursor(list, row) ? kTextPink : kTextGrey;
     draw_text(kImportX, kImportY + row * kImportRowHeight, text, cheat_text_colour(colour));
   }
 }
 
-void run_cheat_import_view() {
+void run_cheat_import_view(CheatContext& c) {
+  ImportList& list = c.memory.list;
   wait_buttons_released();
   char path[kPathSize];
-  import_list_open(cheat_list_path(path, sizeof path) ? path : nullptr);
+  import_list_open(list, cheat_list_path(c.home_dir, path, sizeof path) ? path : nullptr);
   for (;;) {
-    draw_cheat_import_view();
+    draw_cheat_import_view(list);
     present_screen();
     // The menu's repeat filter goes on here, so the press that leaves the
     // viewer does not act again in the menu unless it is held.
-    const uint32_t buttons = next_cheat_press();
+    const uint32_t buttons = next_cheat_press(c.memory.menu);
     if (buttons == 0) continue;
-    switch (import_list_press(buttons, cheat_menu.slot)) {
+    switch (import_list_press(list, c.cheats, buttons, c.memory.menu.slot)) {
       case ImportStep::none:
         break;
       case ImportStep::leave:

@@ -8,15 +8,15 @@
 #include "menus/cheats/cheat_menu_model.h"
 #include "menus/cheats/cheat_menu_screen.h"
 
-int run_cheat_menu() {
+int run_cheat_menu(CheatContext& c) {
   wait_buttons_released();
-  cheat_menu_enter();
+  cheat_menu_enter(c);
   for (;;) {
-    draw_cheat_menu();
+    draw_cheat_menu(c);
     present_screen();
-    const uint32_t buttons = next_cheat_press();
+    const uint32_t buttons = next_cheat_press(c.memory.menu);
     if (buttons == 0) continue;
-    if (carry_out_cheat_step(cheat_menu_press(buttons))) break;
+    if (carry_out_cheat_step(c, cheat_menu_press(c, buttons))) break;
   }
   wait_buttons_released();
   blank_screen();

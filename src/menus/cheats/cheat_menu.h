@@ -1,5 +1,7 @@
 // Cheat menu
 #pragma once
 
-// Runs the cheat menu until the user leaves; returns 1.
-int run_cheat_menu();
+struct CheatContext;
+
+// Runs the cheat menu on c until the user leaves; returns 1.
+int run_cheat_menu(CheatContext& c);

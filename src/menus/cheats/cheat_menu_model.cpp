@@ -11,7 +11,7 @@
 
 namespace {
 
-// The menu opens on "Load cheat" the first time.
+// The first opening's item, where an item out of range goes back to.
 constexpr int kStartItem = kCheatItemLoad;
 
 constexpr int kMessageX = 150;
@@ -46,79 +46,81 @@ int wrap(int value, int count) { return ((value % count) + count) % count; }
 bool is_direction(Press p) { return p == Press::left || p == Press::right; }
 int direction(Press p) { return p == Press::left ? -1 : 1; }
 
-CheatMenuStep step_slot(Press p) {
-  cheat_menu.slot = wrap(cheat_menu.slot + direction(p), kCheatCount);
+CheatMenuStep step_slot(CheatMenuState& menu, Press p) {
+  menu.slot = wrap(menu.slot + direction(p), kCheatCount);
   return kNothing;
 }
 
-CheatMenuStep step_search_value(uint8_t& value, Press p) {
+CheatMenuStep step_search_value(RamSearch& search, uint8_t& value, Press p) {
   if (is_direction(p)) value = static_cast<uint8_t>(value + direction(p));
-  ram_search_run();
+  ram_search_run(search);
   return kNothing;
 }
 
-CheatMenuStep toggle_selected() {
-  CheatEntry& c = app.cheats[cheat_menu.slot];
+CheatEntry& selected_cheat(CheatContext& c) { return c.cheats[c.memory.menu.slot]; }
+
+CheatMenuStep toggle_selected(CheatContext& ctx) {
+  CheatEntry& c = selected_cheat(ctx);
   if (c.status == kCheatEmpty) return show(CheatMessage::cheat_empty);
   c.status = c.status == kCheatEnabled ? kCheatDisabled : kCheatEnabled;
   return kNothing;
 }
 
-CheatMenuStep toggle_all() {
+CheatMenuStep toggle_all(CheatEntry* cheats) {
   const CheatEntry* first = nullptr;
-  for (const CheatEntry& c : app.cheats)
-    if (c.status != kCheatEmpty) {
-      first = &c;
-      break;
-    }
+  for (int i = 0; i < kCheatCount && !first; ++i)
+    if (cheats[i].status != kCheatEmpty) first = &cheats[i];
   if (!first) return show(CheatMessage::cheats_empty);
   uint8_t status = first->status == kCheatEnabled ? kCheatDisabled : kCheatEnabled;
-  for (CheatEntry& c : app.cheats)
-    if (c.status != kCheatEmpty) c.status = status;
+  for (int i = 0; i < kCheatCount; ++i)
+    if (cheats[i].status != kCheatEmpty) cheats[i].status = status;
   return kNothing;
 }
 
-CheatMenuStep change_value(Press p) {
-  CheatEntry& c = app.cheats[cheat_menu.slot];
+CheatMenuStep change_value(CheatContext& ctx, Press p) {
+  CheatEntry& c = selected_cheat(ctx);
   if (c.status == kCheatEmpty) return show(CheatMessage::cheat_empty);
   c.value = static_cast<uint8_t>(c.value + (p == Press::b ? 1 : -1));
   return kNothing;
 }
 
-CheatMenuStep delete_selected() {
-  CheatEntry& c = app.cheats[cheat_menu.slot];
+CheatMenuStep delete_selected(CheatContext& ctx) {
+  CheatEntry& c = selected_cheat(ctx);
   if (c.status == kCheatEmpty) return show(CheatMessage::cheat_empty);
   clear_cheat(c);
   return kNothing;
 }
 
-CheatMenuStep act(Press p) {
-  switch (cheat_menu.item) {
+CheatMenuStep act(CheatContext& c, Press p) {
+  CheatMenuState& menu = c.memory.menu;
+  RamSearch& search = c.memory.search;
+  switch (menu.item) {
     case kCheatItemScanOld:
-      return step_search_value(ram_search.scan_old, p);
+      return step_search_value(search, search.scan_old, p);
     case kCheatItemScanNew:
-      return step_search_value(ram_search.scan_new, p);
+      return step_search_value(search, search.scan_new, p);
     case kCheatItemPokeValue:
-      return step_search_value(ram_search.poke_value, p);
+      return step_search_value(search, search.poke_value, p);
     case kCheatItemAddCheat:
-      return add_cheats_from_matches(cheat_menu.slot) ? kNothing : show(CheatMessage::no_address);
+      return add_cheats_from_matches(search, c.cheats, menu.slot) ? kNothing
+                                                                  : show(CheatMessage::no_address);
     case kCheatItemSaveRam:
-      ram_search_snapshot();
-      ram_search_run();
+      ram_search_snapshot(search);
+      ram_search_run(search);
       return show(CheatMessage::ram_saved);
     case kCheatItemEnable:
-      return is_direction(p) ? step_slot(p) : toggle_selected();
+      return is_direction(p) ? step_slot(menu, p) : toggle_selected(c);
     case kCheatItemAll:
-      return toggle_all();
+      return toggle_all(c.cheats);
     case kCheatItemValue:
-      return is_direction(p) ? step_slot(p) : change_value(p);
+      return is_direction(p) ? step_slot(menu, p) : change_value(c, p);
     case kCheatItemImport:
-      return is_direction(p) ? step_slot(p)
+      return is_direction(p) ? step_slot(menu, p)
                              : CheatMenuStep{CheatMenuAction::import_viewer, CheatMessage::none};
     case kCheatItemEdit:
       return {CheatMenuAction::edit_list, CheatMessage::none};
     case kCheatItemDelete:
-      return is_direction(p) ? step_slot(p) : delete_selected();
+      return is_direction(p) ? step_slot(menu, p) : delete_selected(c);
     case kCheatItemLoad:
       return {CheatMenuAction::load_file, CheatMessage::none};
     case kCheatItemSave:
@@ -136,24 +138,16 @@ bool has(uint32_t buttons, int button) { return (buttons & button_bit(button)) !
 
 }  // namespace
 
-CheatMenuState cheat_menu{kStartItem, 0, MenuReader{ReadMode::press}};
-
 const CheatMessageText& cheat_message_text(CheatMessage message) {
   size_t i = static_cast<size_t>(message);
   if (i >= sizeof kMessages / sizeof kMessages[0]) i = 0;
   return kMessages[i];
 }
 
-void init_cheat_menu() {
-  cheat_menu = CheatMenuState{kStartItem, 0, MenuReader{ReadMode::press}};
-  init_ram_search();
-  init_import_list();
-}
-
-void cheat_menu_enter() {
-  cheat_menu.reader = MenuReader{ReadMode::press};
-  if (!ram_search.has_snapshot) ram_search_snapshot();
-  ram_search_run();
+void cheat_menu_enter(CheatContext& c) {
+  c.memory.menu.reader = MenuReader{};
+  if (!c.memory.search.has_snapshot) ram_search_snapshot(c.memory.search);
+  ram_search_run(c.memory.search);
 }
 
 bool is_quit_chord(uint32_t buttons) {
@@ -161,20 +155,21 @@ bool is_quit_chord(uint32_t buttons) {
          has(buttons, kButtonRTrigger);
 }
 
-CheatMenuStep cheat_menu_press(uint32_t buttons) {
-  if (cheat_menu.item < 0 || cheat_menu.item >= kCheatMenuItemCount) cheat_menu.item = kStartItem;
-  if (cheat_menu.slot < 0 || cheat_menu.slot >= kCheatCount) cheat_menu.slot = 0;
+CheatMenuStep cheat_menu_press(CheatContext& c, uint32_t buttons) {
+  CheatMenuState& menu = c.memory.menu;
+  if (menu.item < 0 || menu.item >= kCheatMenuItemCount) menu.item = kStartItem;
+  if (menu.slot < 0 || menu.slot >= kCheatCount) menu.slot = 0;
   if (is_quit_chord(buttons)) return {CheatMenuAction::quit, CheatMessage::none};
   if (has(buttons, kButtonLTrigger)) return {CheatMenuAction::keyboard_menu, CheatMessage::none};
   if (has(buttons, kButtonRTrigger)) return reset_step();
-  if (buttons == button_bit(kButtonLeft)) return act(Press::left);
-  if (buttons == button_bit(kButtonRight)) return act(Press::right);
-  if (buttons == button_bit(kButtonB)) return act(Press::b);
-  if (buttons == button_bit(kButtonX)) return act(Press::x);
+  if (buttons == button_bit(kButtonLeft)) return act(c, Press::left);
+  if (buttons == button_bit(kButtonRight)) return act(c, Press::right);
+  if (buttons == button_bit(kButtonB)) return act(c, Press::b);
+  if (buttons == button_bit(kButtonX)) return act(c, Press::x);
   if (has(buttons, kButtonUp)) {
-    cheat_menu.item = wrap(cheat_menu.item - 1, kCheatMenuItemCount);
+    menu.item = wrap(menu.item - 1, kCheatMenuItemCount);
   } else if (has(buttons, kButtonDown)) {
-    cheat_menu.item = wrap(cheat_menu.item + 1, kCheatMenuItemCount);
+    menu.item = wrap(menu.item + 1, kCheatMenuItemCount);
   } else if (has(buttons, kButtonA) || has(buttons, kButtonSelect)) {
     return {CheatMenuAction::leave, CheatMessage::none};
   }
@@ -187,10 +182,11 @@ CheatMessage cheat_load_message(int browser_result) {
   return CheatMessage::none;
 }
 
-void cheat_menu_value_text(int item, char* out, size_t size) {
-  const uint8_t* value = item == kCheatItemScanOld     ? &ram_search.scan_old
-                         : item == kCheatItemScanNew   ? &ram_search.scan_new
-                         : item == kCheatItemPokeValue ? &ram_search.poke_value
+void cheat_menu_value_text(const CheatContext& c, int item, char* out, size_t size) {
+  const RamSearch& search = c.memory.search;
+  const uint8_t* value = item == kCheatItemScanOld     ? &search.scan_old
+                         : item == kCheatItemScanNew   ? &search.scan_new
+                         : item == kCheatItemPokeValue ? &search.poke_value
                                                        : nullptr;
   if (value)
     std::snprintf(out, size, "%02X", *value);
@@ -198,9 +194,9 @@ void cheat_menu_value_text(int item, char* out, size_t size) {
     out[0] = '\0';
 }
 
-void cheat_slot_row(int slot, char* out, size_t size) {
+void cheat_slot_row(const CheatContext& ctx, int slot, char* out, size_t size) {
   char text[64];
-  const CheatEntry* c = slot >= 0 && slot < kCheatCount ? &app.cheats[slot] : nullptr;
+  const CheatEntry* c = slot >= 0 && slot < kCheatCount ? &ctx.cheats[slot] : nullptr;
   if (!c || c->status == kCheatEmpty)
     std::snprintf(text, sizeof text, "[ ]     -   Empty");
   else
@@ -209,10 +205,12 @@ void cheat_slot_row(int slot, char* out, size_t size) {
   std::snprintf(out, size, "%-*.*s", kCheatSlotRowChars, kCheatSlotRowChars, text);
 }
 
-TextColour cheat_menu_item_colour(int item) {
-  if (item == cheat_menu.item) return kTextCyan;
+TextColour cheat_menu_item_colour(const CheatContext& c, int item) {
+  if (item == c.memory.menu.item) return kTextCyan;
   if (item == kCheatItemDelete) return kTextYellow;
   return kTextGrey;
 }
 
-TextColour cheat_slot_colour(int slot) { return slot == cheat_menu.slot ? kTextPink : kTextGrey; }
+TextColour cheat_slot_colour(const CheatContext& c, int slot) {
+  return slot == c.memory.menu.slot ? kTextPink : kTextGrey;
+}

@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "menus/cheats/cheat_import.h"
+#include "menus/cheats/ram_search.h"
 #include "menus/menu_reader.h"
 
 struct ButtonState;
+struct CheatEntry;
+struct EditorContext;
 
 struct TextColour {
   uint8_t r, g, b;
@@ -92,32 +96,47 @@ struct CheatMenuStep {
   CheatMessage message;
 };
 
+// As made: "Load cheat" selected, slot 0 (the menu's first opening).
 struct CheatMenuState {
-  int item;           // 0..14
-  int slot;           // 0..9, the slot that Enable, Value and Delete act on
-  MenuReader reader;  // press: a held mask again after 150 ms
+  int item = kCheatItemLoad;           // 0..14
+  int slot = 0;                        // 0..9, the slot that Enable, Value and Delete act on
+  MenuReader reader{ReadMode::press};  // press: a held mask again after 150 ms
 };
-// Kept across openings of the menu for the whole run.
-extern CheatMenuState cheat_menu;
 
-// Program-start state of the menu, the RAM search and the import list:
-// "Load cheat" selected, slot 0, no snapshot, search values 3.
-void init_cheat_menu();
+// What the cheat screens keep across openings for the whole run: the
+// menu's selections, the RAM search (leaving the menu and loading other
+// games keep its snapshot and values) and the cheat list read from file.
+// As made it is the program-start state.
+struct CheatMemory {
+  CheatMenuState menu;
+  RamSearch search;
+  ImportList list;
+};
+
+// What the cheat menu, its list viewer and editor work on, made by the
+// screen that opens the menu.
+struct CheatContext {
+  CheatMemory& memory;
+  EditorContext& editor;  // for "Edit", which edits the cheat list file
+  CheatEntry* cheats;     // the table of kCheatCount slots the frames apply
+  const char* home_dir;   // where the cheat list file "cheat.txt" lives
+};
+
 // On every opening, once the buttons are released: the snapshot unless
 // there is one, then the search.
-void cheat_menu_enter();
+void cheat_menu_enter(CheatContext& c);
 // Acts on one accepted reading of held buttons.
-CheatMenuStep cheat_menu_press(uint32_t buttons);
+CheatMenuStep cheat_menu_press(CheatContext& c, uint32_t buttons);
 // The message after the cheat file browser: 1 loaded, -1 failed, 0 none.
 CheatMessage cheat_load_message(int browser_result);
 
 // Value of items 0..2 ("%02X"); empty for the others.
-void cheat_menu_value_text(int item, char* out, size_t size);
+void cheat_menu_value_text(const CheatContext& c, int item, char* out, size_t size);
 // "[X] 7012-05 comment" or "[ ]     -   Empty", exactly 36 characters; size
 // must be at least 37.
-void cheat_slot_row(int slot, char* out, size_t size);
-TextColour cheat_menu_item_colour(int item);
-TextColour cheat_slot_colour(int slot);
+void cheat_slot_row(const CheatContext& c, int slot, char* out, size_t size);
+TextColour cheat_menu_item_colour(const CheatContext& c, int item);
+TextColour cheat_slot_colour(const CheatContext& c, int slot);
 // START, LTRIGGER and RTRIGGER held together end the program from the
 // cheat menu, its viewer and the text editor.
 bool is_quit_chord(uint32_t buttons);

@@ -3,6 +3,8 @@
 // following the cursor.
 #pragma once
 
+struct EditorContext;
+
 enum class CursorMove {
   kHorizontal,  // horizontal moves and edits: want_col and at_end follow
   kVertical,    // vertical moves: want_col kept, at_end cleared off line ends
@@ -11,6 +13,6 @@ enum class CursorMove {
 
 // Keeps the cursor inside the text and the column at most kEditorMaxCol,
 // then scrolls the view so the cursor is on screen.
-void follow_cursor(CursorMove kind);
+void follow_cursor(EditorContext& ed, CursorMove kind);
 // While marking, adjusts the region to the cursor's position.
-void extend_marking();
+void extend_marking(EditorContext& ed);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "controls/app_state.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_store.h"
 #include "menus/editor/editor_text.h"
 
@@ -19,10 +20,8 @@ constexpr int kPieceBytes = 2047;
 constexpr int kFirstTextByte = 32;
 constexpr int kNoByte = -1;
 
-bool first_use = true;
-
-void set_file_name(const char* path) {
-  std::snprintf(editor.file_name, sizeof editor.file_name, "%s", path);
+void set_file_name(EditorContext& ed, const char* path) {
+  std::snprintf(ed.text.file_name, sizeof ed.text.file_name, "%s", path);
 }
 
 // Reads the file byte by byte: CR LF comes out as LF, any other control byte
@@ -54,27 +53,29 @@ struct TextReader {
 };
 
 // Adds one piece at line index; returns the next free index.
-int add_piece(const char* piece, int length, int index, bool ends_line) {
+int add_piece(EditorContext& ed, const char* piece, int length, int index, bool ends_line) {
   if (length == 0) {
     // The empty line the reset left at the end serves the first empty line.
-    if (index < editor.line_count) return index + 1;
-    return store_insert_line(index, "", 0, 0) ? index + 1 : index;
+    if (index < ed.text.line_count) return index + 1;
+    return store_insert_line(ed, index, "", 0, 0) ? index + 1 : index;
   }
-  int next = wrap_into_lines(piece, length, index, -1);
+  int next = wrap_into_lines(ed, piece, length, index, -1);
   // A piece of a longer line goes on in the next piece without a space, so
   // the line is saved back whole.
-  if (!ends_line && next > index) store_set_flags(next - 1, kLineContinues | kLineCutInWord);
+  if (!ends_line && next > index) store_set_flags(ed, next - 1, kLineContinues | kLineCutInWord);
   return next;
 }
 
-bool text_is_empty() { return editor.line_count == 1 && editor_line_length(0) == 0; }
+bool text_is_empty(const EditorContext& ed) {
+  return ed.text.line_count == 1 && editor_line_length(ed, 0) == 0;
+}
 
-bool write_text(std::FILE* f) {
-  for (int i = 0; i < editor.line_count; ++i) {
-    int len = editor_line_length(i);
-    if (len > 0 && std::fwrite(editor_line_text(i), 1, len, f) != static_cast<size_t>(len))
+bool write_text(const EditorContext& ed, std::FILE* f) {
+  for (int i = 0; i < ed.text.line_count; ++i) {
+    int len = editor_line_length(ed, i);
+    if (len > 0 && std::fwrite(editor_line_text(ed, i), 1, len, f) != static_cast<size_t>(len))
       return false;
-    uint8_t flags = editor_line_flags(i);
+    uint8_t flags = editor_line_flags(ed, i);
     if (!(flags & kLineContinues)) {
       if (std::fputs("\r\n", f) == EOF) return false;
     } else if (!(flags & kLineCutInWord)) {
@@ -86,54 +87,54 @@ bool write_text(std::FILE* f) {
 
 }  // namespace
 
-int load_text(const char* path) {
-  editor_reset();
-  set_file_name(path);
-  editor.modified = false;
+int load_text(EditorContext& ed, const char* path) {
+  editor_reset(ed);
+  set_file_name(ed, path);
+  ed.text.modified = false;
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return 1;
-  store_failed = false;
+  ed.store_failed = false;
   TextReader reader{f};
   char piece[kPieceBytes];
   int length = 0;
   int index = 0;
-  while (editor.line_count < kEditorMaxLines && !store_failed) {
+  while (ed.text.line_count < kEditorMaxLines && !ed.store_failed) {
     int c = reader.next();
     if (c == EOF) {
-      if (length > 0) add_piece(piece, length, index, true);
+      if (length > 0) add_piece(ed, piece, length, index, true);
       break;
     }
     if (c == '\n') {
-      index = add_piece(piece, length, index, true);
+      index = add_piece(ed, piece, length, index, true);
       length = 0;
       continue;
     }
     piece[length++] = static_cast<char>(c);
     if (length == kPieceBytes) {
-      index = add_piece(piece, length, index, reader.line_ends());
+      index = add_piece(ed, piece, length, index, reader.line_ends());
       length = 0;
     }
   }
   std::fclose(f);
-  editor.modified = false;
-  if (store_failed) {
-    store_failed = false;
-    editor_reset();
-    editor.file_name[0] = '\0';
-    editor.load_failed = true;
+  ed.text.modified = false;
+  if (ed.store_failed) {
+    ed.store_failed = false;
+    editor_reset(ed);
+    ed.text.file_name[0] = '\0';
+    ed.text.load_failed = true;
     return 2;
   }
   // A text that fills every line slot may hold only the start of its file,
   // and must never replace the file.
-  editor.load_failed = editor.line_count >= kEditorMaxLines;
+  ed.text.load_failed = ed.text.line_count >= kEditorMaxLines;
   return 0;
 }
 
-int save_text(const char* path) {
-  if (editor.load_failed) return 1;
-  if (text_is_empty()) {
+int save_text(EditorContext& ed, const char* path) {
+  if (ed.text.load_failed) return 1;
+  if (text_is_empty(ed)) {
     if (std::remove(path) != 0 && errno != ENOENT) return 1;
-    editor.modified = false;
+    ed.text.modified = false;
     return 0;
   }
   char temp[kPathSize + 8];
@@ -143,31 +144,31 @@ int save_text(const char* path) {
   if (!f) return 1;
   // The data reaches storage before the new name does, so a power cut
   // leaves either the old file or the whole new one.
-  bool ok = write_text(f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  bool ok = write_text(ed, f) && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
   ok = std::fclose(f) == 0 && ok;
   if (!ok || std::rename(temp, path) != 0) {
     std::remove(temp);
     return 1;
   }
-  editor.modified = false;
+  ed.text.modified = false;
   return 0;
 }
 
-void editor_open(const char* path) {
-  if (first_use) {
-    editor_reset();
-    clipboard_clear();
-    first_use = false;
+void editor_open(EditorContext& ed, const char* path) {
+  if (!ed.opened) {
+    editor_reset(ed);
+    clipboard_clear(ed);
+    ed.opened = true;
   }
-  if (std::strncmp(path, editor.file_name, sizeof editor.file_name) == 0) return;
-  if (load_text(path) == 1) {
-    editor_reset();
-    set_file_name(path);
-    editor.modified = false;
+  if (std::strncmp(path, ed.text.file_name, sizeof ed.text.file_name) == 0) return;
+  if (load_text(ed, path) == 1) {
+    editor_reset(ed);
+    set_file_name(ed, path);
+    ed.text.modified = false;
   }
 }
 
-void editor_close(const char* path, int32_t* exists_flag) {
-  if (!editor.modified || save_text(path) != 0) return;
-  if (exists_flag) *exists_flag = text_is_empty() ? 0 : 1;
+void editor_close(EditorContext& ed, const char* path, int32_t* exists_flag) {
+  if (!ed.text.modified || save_text(ed, path) != 0) return;
+  if (exists_flag) *exists_flag = text_is_empty(ed) ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Cursor moves of the editor, the view following the cursor and the marked
 // region following it.
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_cursor.h"
 #include "menus/editor/editor_text.h"
 
@@ -8,21 +9,21 @@ namespace {
 int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // Every move: noted for the screen, the view follows, the region follows.
-void moved(CursorMove kind, bool extend = true) {
-  editor.moved = true;
-  follow_cursor(kind);
-  if (extend) extend_marking();
+void moved(EditorContext& ed, CursorMove kind, bool extend = true) {
+  ed.text.moved = true;
+  follow_cursor(ed, kind);
+  if (extend) extend_marking(ed);
 }
 
 // Column on the line a vertical move lands on; up and down differ only when
 // the line is long enough for the current column.
-int vertical_column(int line, bool up) {
-  if (!editor.lines[line]) return 0;
-  int len = editor_line_length(line);
-  int want = editor.want_col;
+int vertical_column(const EditorContext& ed, int line, bool up) {
+  if (!ed.text.lines[line]) return 0;
+  int len = editor_line_length(ed, line);
+  int want = ed.text.want_col;
   bool want_fits = want != 0 && want < len;
-  if (editor.at_end || len < editor.cursor_col) return want_fits ? want : len;
-  if (up) return len >= want ? want : editor.cursor_col;
+  if (ed.text.at_end || len < ed.text.cursor_col) return want_fits ? want : len;
+  if (up) return len >= want ? want : ed.text.cursor_col;
   return len < want ? len : want;
 }
 
@@ -30,8 +31,8 @@ bool is_space(char c) { return c == ' '; }
 
 }  // namespace
 
-void follow_cursor(CursorMove kind) {
-  EditorText& e = editor;
+void follow_cursor(EditorContext& ed, CursorMove kind) {
+  EditorText& e = ed.text;
   e.cursor_line = clamp(e.cursor_line, 0, e.line_count - 1);
   if (e.cursor_line - e.view_top >= kEditorRows) e.view_top = e.cursor_line - (kEditorRows - 1);
   if (e.cursor_line < e.view_top) e.view_top = e.cursor_line;
@@ -41,7 +42,7 @@ void follow_cursor(CursorMove kind) {
     e.view_left = e.cursor_col - kEditorViewBackJump;
     if (e.view_left < 0) e.view_left = 0;
   }
-  int len = editor_line_length(e.cursor_line);
+  int len = editor_line_length(ed, e.cursor_line);
   if (len == 0) return;
   if (kind == CursorMove::kHorizontal) {
     if (e.cursor_col != len) {
@@ -55,8 +56,8 @@ void follow_cursor(CursorMove kind) {
   }
 }
 
-void extend_marking() {
-  EditorText& e = editor;
+void extend_marking(EditorContext& ed) {
+  EditorText& e = ed.text;
   if (!e.marking) return;
   int c = e.cursor_line;
   int k = e.cursor_col;
@@ -80,97 +81,97 @@ void extend_marking() {
   }
 }
 
-void cursor_down() {
-  if (editor.cursor_line < editor.line_count - 1) {
-    int line = editor.cursor_line + 1;
-    editor.cursor_col = vertical_column(line, false);
-    editor.cursor_line = line;
+void cursor_down(EditorContext& ed) {
+  if (ed.text.cursor_line < ed.text.line_count - 1) {
+    int line = ed.text.cursor_line + 1;
+    ed.text.cursor_col = vertical_column(ed, line, false);
+    ed.text.cursor_line = line;
   }
-  moved(CursorMove::kVertical);
+  moved(ed, CursorMove::kVertical);
 }
 
-void cursor_up() {
-  if (editor.cursor_line > 0) {
-    int line = editor.cursor_line - 1;
-    editor.cursor_col = vertical_column(line, true);
-    editor.cursor_line = line;
+void cursor_up(EditorContext& ed) {
+  if (ed.text.cursor_line > 0) {
+    int line = ed.text.cursor_line - 1;
+    ed.text.cursor_col = vertical_column(ed, line, true);
+    ed.text.cursor_line = line;
   }
-  moved(CursorMove::kVertical);
+  moved(ed, CursorMove::kVertical);
 }
 
-void cursor_left() {
-  if (editor.cursor_col == 0 && editor.cursor_line > 0) {
-    --editor.cursor_line;
-    editor.cursor_col = editor_line_length(editor.cursor_line);
-  } else if (editor.cursor_col > 0) {
-    --editor.cursor_col;
+void cursor_left(EditorContext& ed) {
+  if (ed.text.cursor_col == 0 && ed.text.cursor_line > 0) {
+    --ed.text.cursor_line;
+    ed.text.cursor_col = editor_line_length(ed, ed.text.cursor_line);
+  } else if (ed.text.cursor_col > 0) {
+    --ed.text.cursor_col;
   }
-  moved(CursorMove::kHorizontal);
+  moved(ed, CursorMove::kHorizontal);
 }
 
-void cursor_right() {
+void cursor_right(EditorContext& ed) {
   // At (or past) the end of a line with a next line the cursor wraps to it;
   // on the last line it may go past the end, where typing pads with spaces.
-  if (editor.cursor_col >= editor_line_length(editor.cursor_line) &&
-      editor.cursor_line < editor.line_count - 1) {
-    ++editor.cursor_line;
-    editor.cursor_col = 0;
+  if (ed.text.cursor_col >= editor_line_length(ed, ed.text.cursor_line) &&
+      ed.text.cursor_line < ed.text.line_count - 1) {
+    ++ed.text.cursor_line;
+    ed.text.cursor_col = 0;
   } else {
-    ++editor.cursor_col;
+    ++ed.text.cursor_col;
   }
-  moved(CursorMove::kHorizontal);
+  moved(ed, CursorMove::kHorizontal);
 }
 
-void word_right() {
-  const char* text = editor_line_text(editor.cursor_line);
-  int len = editor_line_length(editor.cursor_line);
-  int p = editor.cursor_col;
+void word_right(EditorContext& ed) {
+  const char* text = editor_line_text(ed, ed.text.cursor_line);
+  int len = editor_line_length(ed, ed.text.cursor_line);
+  int p = ed.text.cursor_col;
   while (p < len && !is_space(text[p])) ++p;
   while (p < len && is_space(text[p])) ++p;
-  editor.cursor_col = p < len ? p : len;
-  moved(CursorMove::kHorizontal);
+  ed.text.cursor_col = p < len ? p : len;
+  moved(ed, CursorMove::kHorizontal);
 }
 
-void word_left() {
-  const char* text = editor_line_text(editor.cursor_line);
-  int len = editor_line_length(editor.cursor_line);
-  int p = editor.cursor_col < len ? editor.cursor_col : len;
+void word_left(EditorContext& ed) {
+  const char* text = editor_line_text(ed, ed.text.cursor_line);
+  int len = editor_line_length(ed, ed.text.cursor_line);
+  int p = ed.text.cursor_col < len ? ed.text.cursor_col : len;
   while (p > 0 && is_space(text[p - 1])) --p;
   while (p > 0 && !is_space(text[p - 1])) --p;
-  editor.cursor_col = p;
-  moved(CursorMove::kHorizontal);
+  ed.text.cursor_col = p;
+  moved(ed, CursorMove::kHorizontal);
 }
 
-void page_up() {
-  editor.cursor_line = clamp(editor.cursor_line - kEditorPageLines, 0, editor.line_count - 1);
-  moved(CursorMove::kPage);
+void page_up(EditorContext& ed) {
+  ed.text.cursor_line = clamp(ed.text.cursor_line - kEditorPageLines, 0, ed.text.line_count - 1);
+  moved(ed, CursorMove::kPage);
 }
 
-void page_down() {
-  editor.cursor_line = clamp(editor.cursor_line + kEditorPageLines, 0, editor.line_count - 1);
-  moved(CursorMove::kPage);
+void page_down(EditorContext& ed) {
+  ed.text.cursor_line = clamp(ed.text.cursor_line + kEditorPageLines, 0, ed.text.line_count - 1);
+  moved(ed, CursorMove::kPage);
 }
 
-void line_start() {
-  editor.cursor_col = 0;
-  moved(CursorMove::kHorizontal, false);
+void line_start(EditorContext& ed) {
+  ed.text.cursor_col = 0;
+  moved(ed, CursorMove::kHorizontal, false);
 }
 
-void line_end() {
-  editor.cursor_col = editor_line_length(editor.cursor_line);
-  editor.want_col = kEditorMaxCol;
-  editor.at_end = true;
-  moved(CursorMove::kHorizontal);
+void line_end(EditorContext& ed) {
+  ed.text.cursor_col = editor_line_length(ed, ed.text.cursor_line);
+  ed.text.want_col = kEditorMaxCol;
+  ed.text.at_end = true;
+  moved(ed, CursorMove::kHorizontal);
 }
 
-void text_top() {
-  editor.cursor_line = 0;
-  editor.cursor_col = 0;
-  moved(CursorMove::kVertical);
+void text_top(EditorContext& ed) {
+  ed.text.cursor_line = 0;
+  ed.text.cursor_col = 0;
+  moved(ed, CursorMove::kVertical);
 }
 
-void text_bottom() {
-  editor.cursor_line = editor.line_count - 1;
-  editor.cursor_col = 0;
-  moved(CursorMove::kVertical);
+void text_bottom(EditorContext& ed) {
+  ed.text.cursor_line = ed.text.line_count - 1;
+  ed.text.cursor_col = 0;
+  moved(ed, CursorMove::kVertical);
 }

@@ -62,9 +62,9 @@ struct EditorScreen {
   bool keypad_shown;           // clear at each opening
 };
 
-extern EditorScreen editor_screen;
+struct EditorContext;
 
 // Maps the palette to screen colours (the screen's format must be known).
-void build_editor_palette();
+void build_editor_palette(EditorScreen& screen);
 // Background, text, marked region, cursor and keypad; no present.
-void draw_editor();
+void draw_editor(EditorContext& ed);

@@ -4,55 +4,22 @@
 
 #include <cstring>
 
+#include "menus/editor/editor_context.h"
 #include "menus/text_alloc.h"
-
-EditorText editor;
-Clipboard clipboard;
-Clipboard clipboard_staging;
-bool clipboard_staged = false;
-bool store_failed = false;
 
 namespace {
 
-enum class NoteKind : uint8_t { kInserted, kRemoved, kReplaced };
-
-struct JournalNote {
-  NoteKind kind;
-  int index;
-  EditorLine* line;  // removed or replaced record (may be nullptr)
-};
-
-// Cursor, view and marks as an edit found them.
-struct CursorState {
-  int view_top, view_left, cursor_line, cursor_col, want_col;
-  bool at_end, moved, marking;
-  int mark_start_line, mark_start_col, mark_end_line, mark_end_col;
-  bool modified;
-};
-
-struct EditJournal {
-  JournalNote* notes;
-  int count;
-  int capacity;
-  bool active;
-  bool failed;
-  uint32_t generation;
-  CursorState saved;
-};
-
-EditJournal journal;
-
 constexpr int kFirstJournalCapacity = 256;
 
-CursorState save_cursor() {
-  const EditorText& e = editor;
+CursorState save_cursor(const EditorContext& ed) {
+  const EditorText& e = ed.text;
   return {e.view_top,      e.view_left,    e.cursor_line, e.cursor_col,      e.want_col,
           e.at_end,        e.moved,        e.marking,     e.mark_start_line, e.mark_start_col,
           e.mark_end_line, e.mark_end_col, e.modified};
 }
 
-void restore_cursor(const CursorState& s) {
-  EditorText& e = editor;
+void restore_cursor(EditorContext& ed, const CursorState& s) {
+  EditorText& e = ed.text;
   e.view_top = s.view_top;
   e.view_left = s.view_left;
   e.cursor_line = s.cursor_line;
@@ -74,45 +41,47 @@ void free_line(EditorLine* line) {
   text_free(line);
 }
 
-void fail() {
-  if (journal.active)
-    journal.failed = true;
+void fail(EditorContext& ed) {
+  if (ed.journal.active)
+    ed.journal.failed = true;
   else
-    store_failed = true;
+    ed.store_failed = true;
 }
 
 // Room for one more note; the change must not be made without it.
-bool reserve_note() {
-  if (!journal.active) return true;
-  if (journal.count < journal.capacity) return true;
-  int capacity = journal.capacity ? journal.capacity * 2 : kFirstJournalCapacity;
-  void* grown = text_realloc(journal.notes, sizeof(JournalNote) * capacity);
+bool reserve_note(EditorContext& ed) {
+  if (!ed.journal.active) return true;
+  if (ed.journal.count < ed.journal.capacity) return true;
+  int capacity = ed.journal.capacity ? ed.journal.capacity * 2 : kFirstJournalCapacity;
+  void* grown = text_realloc(ed.journal.notes, sizeof(JournalNote) * capacity);
   if (!grown) {
-    fail();
+    fail(ed);
     return false;
   }
-  journal.notes = static_cast<JournalNote*>(grown);
-  journal.capacity = capacity;
+  ed.journal.notes = static_cast<JournalNote*>(grown);
+  ed.journal.capacity = capacity;
   return true;
 }
 
-void note(NoteKind kind, int index, EditorLine* line) {
-  if (journal.active) journal.notes[journal.count++] = {kind, index, line};
+void note(EditorContext& ed, NoteKind kind, int index, EditorLine* line) {
+  if (ed.journal.active) ed.journal.notes[ed.journal.count++] = {kind, index, line};
 }
 
-void slots_insert(int index, EditorLine* line) {
-  EditorLine** slots = editor.lines;
-  std::memmove(slots + index + 1, slots + index, sizeof(EditorLine*) * (editor.line_count - index));
+void slots_insert(EditorContext& ed, int index, EditorLine* line) {
+  EditorLine** slots = ed.text.lines;
+  std::memmove(slots + index + 1, slots + index,
+               sizeof(EditorLine*) * (ed.text.line_count - index));
   slots[index] = line;
-  ++editor.line_count;
+  ++ed.text.line_count;
 }
 
-EditorLine* slots_remove(int index) {
-  EditorLine** slots = editor.lines;
+EditorLine* slots_remove(EditorContext& ed, int index) {
+  EditorLine** slots = ed.text.lines;
   EditorLine* line = slots[index];
-  --editor.line_count;
-  std::memmove(slots + index, slots + index + 1, sizeof(EditorLine*) * (editor.line_count - index));
-  slots[editor.line_count] = nullptr;
+  --ed.text.line_count;
+  std::memmove(slots + index, slots + index + 1,
+               sizeof(EditorLine*) * (ed.text.line_count - index));
+  slots[ed.text.line_count] = nullptr;
   return line;
 }
 
@@ -123,7 +92,7 @@ int grown_capacity(int need) {
   return capacity < kEditorMaxLineLength ? capacity : kEditorMaxLineLength;
 }
 
-EditorLine* new_line(const char* text, int length, int capacity, uint8_t flags) {
+EditorLine* new_line(EditorContext& ed, const char* text, int length, int capacity, uint8_t flags) {
   EditorLine* line = static_cast<EditorLine*>(text_malloc(sizeof(EditorLine)));
   if (!line) return nullptr;
   line->text = static_cast<char*>(text_malloc(static_cast<size_t>(capacity) + 1));
@@ -136,132 +105,136 @@ EditorLine* new_line(const char* text, int length, int capacity, uint8_t flags) 
   line->length = static_cast<uint16_t>(length);
   line->capacity = static_cast<uint16_t>(capacity);
   line->flags = flags;
-  line->generation = journal.generation;
+  line->generation = ed.journal.generation;
   return line;
 }
 
-bool in_text(int i) { return i >= 0 && i < editor.line_count; }
+bool in_text(const EditorContext& ed, int i) { return i >= 0 && i < ed.text.line_count; }
 
 }  // namespace
 
-int editor_line_length(int i) {
-  return in_text(i) && editor.lines[i] ? editor.lines[i]->length : 0;
+int editor_line_length(const EditorContext& ed, int i) {
+  return in_text(ed, i) && ed.text.lines[i] ? ed.text.lines[i]->length : 0;
 }
 
-const char* editor_line_text(int i) {
-  return in_text(i) && editor.lines[i] ? editor.lines[i]->text : "";
+const char* editor_line_text(const EditorContext& ed, int i) {
+  return in_text(ed, i) && ed.text.lines[i] ? ed.text.lines[i]->text : "";
 }
 
-bool editor_line_continues(int i) { return editor_line_flags(i) & kLineContinues; }
-
-uint8_t editor_line_flags(int i) {
-  return in_text(i) && editor.lines[i] ? editor.lines[i]->flags : 0;
+bool editor_line_continues(const EditorContext& ed, int i) {
+  return editor_line_flags(ed, i) & kLineContinues;
 }
 
-void edit_begin() {
-  journal.active = true;
-  journal.failed = false;
-  journal.count = 0;
-  ++journal.generation;
-  journal.saved = save_cursor();
-  clipboard_free(clipboard_staging);
-  clipboard_staged = false;
+uint8_t editor_line_flags(const EditorContext& ed, int i) {
+  return in_text(ed, i) && ed.text.lines[i] ? ed.text.lines[i]->flags : 0;
 }
 
-bool edit_ok() { return journal.active ? !journal.failed : !store_failed; }
+void edit_begin(EditorContext& ed) {
+  ed.journal.active = true;
+  ed.journal.failed = false;
+  ed.journal.count = 0;
+  ++ed.journal.generation;
+  ed.journal.saved = save_cursor(ed);
+  clipboard_free(ed.staging);
+  ed.staged = false;
+}
 
-void edit_fail() { fail(); }
+bool edit_ok(EditorContext& ed) {
+  return ed.journal.active ? !ed.journal.failed : !ed.store_failed;
+}
 
-bool edit_end() {
-  journal.active = false;
-  if (journal.failed) {
-    for (int n = journal.count - 1; n >= 0; --n) {
-      const JournalNote& j = journal.notes[n];
+void edit_fail(EditorContext& ed) { fail(ed); }
+
+bool edit_end(EditorContext& ed) {
+  ed.journal.active = false;
+  if (ed.journal.failed) {
+    for (int n = ed.journal.count - 1; n >= 0; --n) {
+      const JournalNote& j = ed.journal.notes[n];
       switch (j.kind) {
         case NoteKind::kInserted:
-          free_line(slots_remove(j.index));
+          free_line(slots_remove(ed, j.index));
           break;
         case NoteKind::kRemoved:
-          slots_insert(j.index, j.line);
+          slots_insert(ed, j.index, j.line);
           break;
         case NoteKind::kReplaced:
-          free_line(editor.lines[j.index]);
-          editor.lines[j.index] = j.line;
+          free_line(ed.text.lines[j.index]);
+          ed.text.lines[j.index] = j.line;
           break;
       }
     }
-    journal.count = 0;
-    restore_cursor(journal.saved);
-    clipboard_free(clipboard_staging);
-    clipboard_staged = false;
+    ed.journal.count = 0;
+    restore_cursor(ed, ed.journal.saved);
+    clipboard_free(ed.staging);
+    ed.staged = false;
     return false;
   }
-  for (int n = 0; n < journal.count; ++n) {
-    if (journal.notes[n].kind != NoteKind::kInserted) free_line(journal.notes[n].line);
+  for (int n = 0; n < ed.journal.count; ++n) {
+    if (ed.journal.notes[n].kind != NoteKind::kInserted) free_line(ed.journal.notes[n].line);
   }
-  if (journal.count > 0) {
-    editor.modified = true;
-    editor.marking = false;
+  if (ed.journal.count > 0) {
+    ed.text.modified = true;
+    ed.text.marking = false;
   }
-  journal.count = 0;
-  if (clipboard_staged) {
-    clipboard_free(clipboard);
-    clipboard = clipboard_staging;
-    clipboard_staging = Clipboard{};
-    clipboard_staged = false;
+  ed.journal.count = 0;
+  if (ed.staged) {
+    clipboard_free(ed.clipboard);
+    ed.clipboard = ed.staging;
+    ed.staging = Clipboard{};
+    ed.staged = false;
   }
   return true;
 }
 
-bool store_insert_line(int index, const char* text, int length, uint8_t flags) {
-  if (!edit_ok() || index < 0 || index > editor.line_count) return false;
-  if (editor.line_count >= kEditorMaxLines) {
+bool store_insert_line(EditorContext& ed, int index, const char* text, int length, uint8_t flags) {
+  if (!edit_ok(ed) || index < 0 || index > ed.text.line_count) return false;
+  if (ed.text.line_count >= kEditorMaxLines) {
     // Inside an edit a refused line would drop text; the whole edit is
     // refused instead. The loader just stops.
-    if (journal.active) journal.failed = true;
+    if (ed.journal.active) ed.journal.failed = true;
     return false;
   }
   if (length > kEditorMaxLineLength) length = kEditorMaxLineLength;
   EditorLine* line = nullptr;
   if (length > 0 || flags != 0) {
-    line = new_line(text, length, length, flags);
+    line = new_line(ed, text, length, length, flags);
     if (!line) {
-      fail();
+      fail(ed);
       return false;
     }
   }
-  if (!reserve_note()) {
+  if (!reserve_note(ed)) {
     free_line(line);
     return false;
   }
-  slots_insert(index, line);
-  note(NoteKind::kInserted, index, nullptr);
+  slots_insert(ed, index, line);
+  note(ed, NoteKind::kInserted, index, nullptr);
   return true;
 }
 
-void store_remove_line(int index) {
-  if (!edit_ok() || !in_text(index) || !reserve_note()) return;
-  EditorLine* line = slots_remove(index);
-  if (journal.active)
-    note(NoteKind::kRemoved, index, line);
+void store_remove_line(EditorContext& ed, int index) {
+  if (!edit_ok(ed) || !in_text(ed, index) || !reserve_note(ed)) return;
+  EditorLine* line = slots_remove(ed, index);
+  if (ed.journal.active)
+    note(ed, NoteKind::kRemoved, index, line);
   else
     free_line(line);
 }
 
-EditorLine* store_writable(int index, int need) {
-  if (!edit_ok() || !in_text(index)) return nullptr;
+EditorLine* store_writable(EditorContext& ed, int index, int need) {
+  if (!edit_ok(ed) || !in_text(ed, index)) return nullptr;
   if (need > kEditorMaxLineLength) {
-    fail();
+    fail(ed);
     return nullptr;
   }
-  EditorLine* line = editor.lines[index];
-  bool own = line && (!journal.active || line->generation == journal.generation);
+  EditorLine* line = ed.text.lines[index];
+  bool own = line && (!ed.journal.active || line->generation == ed.journal.generation);
   if (own) {
     if (need > line->capacity) {
       int capacity = grown_capacity(need);
       void* grown = text_realloc(line->text, static_cast<size_t>(capacity) + 1);
       if (!grown) {
-        fail();
+        fail(ed);
         return nullptr;
       }
       line->text = static_cast<char*>(grown);
@@ -274,24 +247,24 @@ EditorLine* store_writable(int index, int need) {
   int length = line ? line->length : 0;
   int capacity = line ? line->capacity : 0;
   if (need > capacity) capacity = grown_capacity(need);
-  EditorLine* copy = new_line(line ? line->text : "", length, capacity, line ? line->flags : 0);
+  EditorLine* copy = new_line(ed, line ? line->text : "", length, capacity, line ? line->flags : 0);
   if (!copy) {
-    fail();
+    fail(ed);
     return nullptr;
   }
-  if (!reserve_note()) {
+  if (!reserve_note(ed)) {
     free_line(copy);
     return nullptr;
   }
-  note(NoteKind::kReplaced, index, line);
-  if (!journal.active) free_line(line);
-  editor.lines[index] = copy;
+  note(ed, NoteKind::kReplaced, index, line);
+  if (!ed.journal.active) free_line(line);
+  ed.text.lines[index] = copy;
   return copy;
 }
 
-bool store_set_text(int index, const char* text, int length) {
+bool store_set_text(EditorContext& ed, int index, const char* text, int length) {
   if (length > kEditorMaxLineLength) length = kEditorMaxLineLength;
-  EditorLine* line = store_writable(index, length);
+  EditorLine* line = store_writable(ed, index, length);
   if (!line) return false;
   std::memmove(line->text, text, length);
   line->text[length] = '\0';
@@ -299,45 +272,45 @@ bool store_set_text(int index, const char* text, int length) {
   return true;
 }
 
-void store_set_flags(int index, uint8_t flags) {
-  if (editor_line_flags(index) == flags) return;
-  EditorLine* line = store_writable(index, editor_line_length(index));
+void store_set_flags(EditorContext& ed, int index, uint8_t flags) {
+  if (editor_line_flags(ed, index) == flags) return;
+  EditorLine* line = store_writable(ed, index, editor_line_length(ed, index));
   if (line) line->flags = flags;
 }
 
-bool store_scratch_reserve(int size) {
-  if (size <= editor.scratch_capacity && editor.scratch) return true;
+bool store_scratch_reserve(EditorContext& ed, int size) {
+  if (size <= ed.text.scratch_capacity && ed.text.scratch) return true;
   int capacity = size > kEditorMaxLineLength ? size : kEditorMaxLineLength;
-  void* grown = text_realloc(editor.scratch, static_cast<size_t>(capacity) + 1);
+  void* grown = text_realloc(ed.text.scratch, static_cast<size_t>(capacity) + 1);
   if (!grown) {
-    fail();
+    fail(ed);
     return false;
   }
-  editor.scratch = static_cast<char*>(grown);
-  editor.scratch_capacity = capacity;
+  ed.text.scratch = static_cast<char*>(grown);
+  ed.text.scratch_capacity = capacity;
   return true;
 }
 
-void store_free_all() {
-  for (int i = 0; i < editor.line_count; ++i) {
-    free_line(editor.lines[i]);
-    editor.lines[i] = nullptr;
+void store_free_all(EditorContext& ed) {
+  for (int i = 0; i < ed.text.line_count; ++i) {
+    free_line(ed.text.lines[i]);
+    ed.text.lines[i] = nullptr;
   }
-  editor.line_count = 0;
+  ed.text.line_count = 0;
 }
 
-void editor_reset() {
-  store_free_all();
-  editor.line_count = 1;  // one empty line, which needs no record
-  editor.view_top = editor.view_left = 0;
-  editor.cursor_line = editor.cursor_col = 0;
-  editor.want_col = 0;
-  editor.at_end = false;
-  editor.moved = false;
-  editor.marking = false;
-  editor.mark_start_line = editor.mark_start_col = 0;
-  editor.mark_end_line = editor.mark_end_col = 0;
-  editor.load_failed = false;
+void editor_reset(EditorContext& ed) {
+  store_free_all(ed);
+  ed.text.line_count = 1;  // one empty line, which needs no record
+  ed.text.view_top = ed.text.view_left = 0;
+  ed.text.cursor_line = ed.text.cursor_col = 0;
+  ed.text.want_col = 0;
+  ed.text.at_end = false;
+  ed.text.moved = false;
+  ed.text.marking = false;
+  ed.text.mark_start_line = ed.text.mark_start_col = 0;
+  ed.text.mark_end_line = ed.text.mark_end_col = 0;
+  ed.text.load_failed = false;
 }
 
 bool clipboard_add_piece(Clipboard& board, const char* bytes, int length) {
@@ -360,4 +333,17 @@ void clipboard_free(Clipboard& board) {
   board = Clipboard{};
 }
 
-void clipboard_clear() { clipboard_free(clipboard); }
+void clipboard_clear(EditorContext& ed) { clipboard_free(ed.clipboard); }
+
+void editor_free(EditorContext& ed) {
+  store_free_all(ed);
+  clipboard_free(ed.clipboard);
+  clipboard_free(ed.staging);
+  text_free(ed.text.scratch);
+  ed.text.scratch = nullptr;
+  ed.text.scratch_capacity = 0;
+  text_free(ed.journal.notes);
+  ed.journal = EditJournal{};
+  ed.text.file_name[0] = '\0';
+  ed.opened = false;
+}

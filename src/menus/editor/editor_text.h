@@ -2,9 +2,10 @@
 // paragraphs, the cursor with its remembered column, the marked region, the
 // clipboard, and every editing operation the editor's buttons call.
 //
-// Every operation either completes or, when an allocation fails or a line
-// limit would be passed, leaves text, cursor, view, marks and clipboard
-// exactly as they were. editor_reset (or editor_open) must have run once
+// Every operation works on the EditorContext it is handed (editor_context.h)
+// and either completes or, when an allocation fails or a line limit would be
+// passed, leaves text, cursor, view, marks and clipboard exactly as they
+// were. editor_reset (or editor_open) must have run once on a context
 // before any other operation.
 #pragma once
 
@@ -63,8 +64,6 @@ struct EditorText {
   char file_name[kPathSize];
 };
 
-extern EditorText editor;
-
 struct ClipPiece {
   char* bytes;
   int length;
@@ -76,49 +75,49 @@ struct Clipboard {
   int capacity;
 };
 
-extern Clipboard clipboard;
+struct EditorContext;
 
 // Length, bytes and continuation of line i; an empty line for a slot that
 // holds nothing or an index outside the text.
-int editor_line_length(int i);
-const char* editor_line_text(int i);
-bool editor_line_continues(int i);
-uint8_t editor_line_flags(int i);
+int editor_line_length(const EditorContext& ed, int i);
+const char* editor_line_text(const EditorContext& ed, int i);
+bool editor_line_continues(const EditorContext& ed, int i);
+uint8_t editor_line_flags(const EditorContext& ed, int i);
 
 // Frees every line, makes the text one empty line, cursor and view at 0,
 // marking, at_end and want_col cleared. Never fails.
-void editor_reset();
-void clipboard_clear();
+void editor_reset(EditorContext& ed);
+void clipboard_clear(EditorContext& ed);
 
 // Moves.
-void cursor_up();
-void cursor_down();
-void cursor_left();
-void cursor_right();
-void word_left();
-void word_right();
-void page_up();
-void page_down();
-void line_start();
-void line_end();
-void text_top();
-void text_bottom();
+void cursor_up(EditorContext& ed);
+void cursor_down(EditorContext& ed);
+void cursor_left(EditorContext& ed);
+void cursor_right(EditorContext& ed);
+void word_left(EditorContext& ed);
+void word_right(EditorContext& ed);
+void page_up(EditorContext& ed);
+void page_down(EditorContext& ed);
+void line_start(EditorContext& ed);
+void line_end(EditorContext& ed);
+void text_top(EditorContext& ed);
+void text_bottom(EditorContext& ed);
 
 // Edits.
-void insert_char(uint8_t c);
-void split_line();
-void delete_forward();
-void delete_backward();
-void clear_line();
-void reflow_paragraph(int line);
+void insert_char(EditorContext& ed, uint8_t c);
+void split_line(EditorContext& ed);
+void delete_forward(EditorContext& ed);
+void delete_backward(EditorContext& ed);
+void clear_line(EditorContext& ed);
+void reflow_paragraph(EditorContext& ed, int line);
 
 // Marking and clipboard.
-void toggle_marking();
-void copy_region();
-void cut_region();
-void paste();
+void toggle_marking(EditorContext& ed);
+void copy_region(EditorContext& ed);
+void cut_region(EditorContext& ed);
+void paste(EditorContext& ed);
 // Whether the character at line i, column k shows as marked.
-bool editor_cell_marked(int i, int k);
+bool editor_cell_marked(const EditorContext& ed, int i, int k);
 
 // Breaks length bytes of text into lines of at most kEditorWrapCol bytes,
 // inserted from index first on; all but the last continue, and a line cut
@@ -126,4 +125,4 @@ bool editor_cell_marked(int i, int k);
 // cursor_offset (or -1) falls into a piece the cursor goes there. Returns
 // the index after the last inserted line. Outside an edit (the loader) a
 // full text silently stops the insertion.
-int wrap_into_lines(const char* text, int length, int first, int cursor_offset);
+int wrap_into_lines(EditorContext& ed, const char* text, int length, int first, int cursor_offset);

@@ -65,10 +65,10 @@ void BM_ScanBrowserDirectory(benchmark::State& state) {
   BrowserMemory memory = kFreshBrowserMemory;
   memory.browser_kind = kKindCartridge;
   for (auto _ : state) {
-    scan_browser_directory(memory.browser_kind, "./roms/");
-    benchmark::DoNotOptimize(browser_list[1]);
+    scan_browser_directory(dir_table, memory.browser_kind, "./roms/");
+    benchmark::DoNotOptimize(dir_table.list[1]);
   }
-  if (browser_count != kDirTableSize) state.SkipWithError("not 2048 entries");
+  if (dir_table.count != kDirTableSize) state.SkipWithError("not 2048 entries");
 }
 BENCHMARK(BM_ScanBrowserDirectory)->Unit(benchmark::kMillisecond);
 
@@ -82,8 +82,8 @@ void BM_OpenBrowser(benchmark::State& state) {
   memory.browser_kind = kKindCartridge;
   BrowserView view{};
   for (auto _ : state) {
-    browser_open(view, memory, "./roms/");
-    benchmark::DoNotOptimize(browser_list[1]);
+    browser_open(view, memory, dir_table, "./roms/");
+    benchmark::DoNotOptimize(dir_table.list[1]);
   }
 }
 BENCHMARK(BM_OpenBrowser)->Unit(benchmark::kMillisecond);
@@ -96,12 +96,12 @@ void BM_SortEntries(benchmark::State& state) {
   }
   BrowserMemory memory = kFreshBrowserMemory;
   memory.browser_kind = kKindCartridge;
-  scan_browser_directory(memory.browser_kind, "./roms/");
+  scan_browser_directory(dir_table, memory.browser_kind, "./roms/");
   for (auto _ : state) {
     state.PauseTiming();
-    shuffle_entries(browser_list + 1, browser_count - 1);
+    shuffle_entries(dir_table.list + 1, dir_table.count - 1);
     state.ResumeTiming();
-    sort_entries(browser_list, 1, browser_count - 1);
+    sort_entries(dir_table.list, 1, dir_table.count - 1);
   }
 }
 BENCHMARK(BM_SortEntries)->Unit(benchmark::kMillisecond);

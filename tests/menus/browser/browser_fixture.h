@@ -24,7 +24,6 @@ class BrowserTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     ASSERT_EQ(chdir(dir_.c_str()), 0);
-    clear_browser_entries();
     std::srand(1);
   }
   void TearDown() override {
@@ -45,13 +44,14 @@ class BrowserTest : public ::testing::Test {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
   }
-  static std::vector<std::string> names() {
+  std::vector<std::string> names() const {
     std::vector<std::string> v;
-    for (int i = 0; i < browser_count; ++i) v.push_back(browser_list[i]->name);
+    for (int i = 0; i < table_.count; ++i) v.push_back(table_.list[i]->name);
     return v;
   }
 
   BrowserMemory memory_ = kFreshBrowserMemory;  // what the browser remembers
+  DirTable table_{};                            // the list it shows
   std::string dir_;
   char old_cwd_[4096];
 };

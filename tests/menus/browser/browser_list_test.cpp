@@ -35,7 +35,7 @@ TEST(FileKinds, ByLastExtensionIgnoringCase) {
 TEST_F(BrowserTest, EachKindListsItsOwnExtensionsOnly) {
   make_dir("d");
   for (const char* f : {"a.rom", "B.COL", "c.zip", "d.sta", "e.stz", "f.kbd", "g.joy", "h.cht",
-                        "i.set", "j.txt", "noext", ".hidden.rom"})
+                        "i.set", "j.txt", "noext", ".hidden.rom", "k.cvr"})
     touch(std::string("d/") + f);
   make_dir("d/sub");
   make_dir("d/.hiddendir");
@@ -45,15 +45,17 @@ TEST_F(BrowserTest, EachKindListsItsOwnExtensionsOnly) {
   };
   const Case cases[] = {
       {kKindCartridge, {"..", "sub/", "a.rom", "B.COL", "c.zip"}},
-      {kKindState, {"..", "sub/", "d.sta", "e.stz"}},
+      {kKindState, {"..", "sub/", "d.sta", "e.stz", "k.cvr"}},  // replays with the states
       {kKindKeyMap, {"..", "sub/", "f.kbd"}},
       {kKindJoystick, {"..", "sub/", "g.joy"}},
       {kKindCheats, {"..", "sub/", "h.cht"}},
       {kKindSettings, {"..", "sub/", "i.set"}},
+      {kKindReplay + 1, {"..", "sub/"}},  // no such kind: no file
+      {-1, {"..", "sub/"}},
   };
   for (const Case& c : cases) {
     memory_.browser_kind = c.kind;
-    scan_browser_directory(memory_.browser_kind, "./d/");
+    scan_browser_directory(table_, memory_.browser_kind, "./d/");
     EXPECT_EQ(names(), c.expect) << c.kind;
   }
 }
@@ -158,17 +160,17 @@ TEST_F(BrowserTest, ParentFirstThenDirectoriesThenFilesInFoldedOrder) {
                         "123.rom", "Mid.col", "zeta.rom", "_x.rom"};
   for (unsigned seed : {1u, 2u, 3u, 99u}) {  // whatever the shuffle did
     std::srand(seed);
-    scan_browser_directory(memory_.browser_kind, "./roms/");
+    scan_browser_directory(table_, memory_.browser_kind, "./roms/");
     EXPECT_EQ(names(), expect) << seed;
   }
   // The data directory has no parent entry.
-  scan_browser_directory(memory_.browser_kind, "./");
+  scan_browser_directory(table_, memory_.browser_kind, "./");
   EXPECT_EQ(names(), Names{"roms/"});
 }
 
 TEST_F(BrowserTest, MissingDirectoryListsOnlyTheParent) {
   memory_.browser_kind = kKindCartridge;
-  scan_browser_directory(memory_.browser_kind, "./nothing/");
+  scan_browser_directory(table_, memory_.browser_kind, "./nothing/");
   EXPECT_EQ(names(), Names{".."});
 }
 
@@ -176,11 +178,11 @@ TEST_F(BrowserTest, AtMost2048EntriesCountingTheParent) {
   make_dir("big");
   for (int i = 0; i < 2100; ++i) touch("big/" + std::to_string(10000 + i) + ".rom");
   memory_.browser_kind = kKindCartridge;
-  scan_browser_directory(memory_.browser_kind, "./big/");
-  ASSERT_EQ(browser_count, kDirTableSize);
-  EXPECT_STREQ(browser_list[0]->name, "..");
-  for (int i = 2; i < browser_count; ++i)
-    EXPECT_LT(compare_entries(browser_list[i - 1], browser_list[i]), 0) << i;
+  scan_browser_directory(table_, memory_.browser_kind, "./big/");
+  ASSERT_EQ(table_.count, kDirTableSize);
+  EXPECT_STREQ(table_.list[0]->name, "..");
+  for (int i = 2; i < table_.count; ++i)
+    EXPECT_LT(compare_entries(table_.list[i - 1], table_.list[i]), 0) << i;
 }
 
 TEST(SortEntries, EqualAndSortedRunsStaySorted) {
@@ -205,7 +207,7 @@ TEST_F(BrowserTest, GoingUpHighlightsTheDirectoryLeftAsFourthRow) {
   for (int i = 0; i < 30; ++i) touch("roms/game" + std::to_string(10 + i) + ".rom");
   memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, memory_, "./roms/arcade/");
+  browser_open(view, memory_, table_, "./roms/arcade/");
   EXPECT_EQ(names(), Names{".."});
   browser_go_up(view);
   EXPECT_STREQ(view.dir, "./roms/");
@@ -231,7 +233,7 @@ TEST_F(BrowserTest, ActivateEntersDirectoriesAndChoosesFiles) {
   EXPECT_STREQ(start, "./roms/");
   char chosen[kPathSize] = "untouched";
   BrowserView view{};
-  browser_open(view, memory_, start);
+  browser_open(view, memory_, table_, start);
   ASSERT_EQ(names(), (Names{"..", "sub/", "a.rom"}));
   memory_.browser_selection = 1;
   EXPECT_EQ(browser_activate(view, chosen, start), 0);
@@ -258,16 +260,16 @@ TEST_F(BrowserTest, SelectionCarriesOverBetweenKindsWhileInsideTheList) {
   for (int i = 0; i < 9; ++i) touch("save/s" + std::to_string(i) + ".sta");
   memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, memory_, browser_start_dir(memory_, kKindCartridge));
+  browser_open(view, memory_, table_, browser_start_dir(memory_, kKindCartridge));
   browser_move(view, 7);
   memory_.browser_kind = kKindState;
-  browser_open(view, memory_, browser_start_dir(memory_, kKindState));
+  browser_open(view, memory_, table_, browser_start_dir(memory_, kKindState));
   EXPECT_EQ(memory_.browser_selection, 7);
   EXPECT_STREQ(browser_highlighted(view)->name, "s6.sta");
   // A list of seven entries (".." and six files) has no entry 7.
   for (int i = 6; i < 9; ++i) std::remove(("save/s" + std::to_string(i) + ".sta").c_str());
-  browser_open(view, memory_, browser_start_dir(memory_, kKindState));
-  EXPECT_EQ(browser_count, 7);
+  browser_open(view, memory_, table_, browser_start_dir(memory_, kKindState));
+  EXPECT_EQ(table_.count, 7);
   EXPECT_EQ(memory_.browser_selection, 0);
 }
 
@@ -280,8 +282,8 @@ TEST_F(BrowserTest, DeleteRemovesFileAndRowOnlyForFiles) {
   char* start = browser_start_dir(memory_, kKindState);
   char chosen[kPathSize] = "";
   BrowserView view{};
-  browser_open(view, memory_, "./save/old/../");  // any directory: the start becomes it
-  memory_.browser_selection = 1;                  // old/
+  browser_open(view, memory_, table_, "./save/old/../");  // any directory: the start becomes it
+  memory_.browser_selection = 1;                          // old/
   EXPECT_FALSE(browser_prepare_delete(view, chosen, start));
   memory_.browser_selection = 2;  // a.sta
   ASSERT_TRUE(browser_prepare_delete(view, chosen, start));
@@ -306,7 +308,7 @@ TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
   char start[kPathSize] = "./save/";
   char chosen[kPathSize] = "";
   BrowserView view{};
-  browser_open(view, memory_, start);
+  browser_open(view, memory_, table_, start);
   ASSERT_EQ(names(), (Names{"..", "a.sta", "b.sta"}));
   // a.sta turned into a directory with something in it: remove fails.
   memory_.browser_selection = 1;
@@ -327,8 +329,8 @@ TEST_F(BrowserTest, FileThatCannotBeRemovedKeepsItsRow) {
 TEST_F(BrowserTest, EmptyListLooksNothingUp) {
   memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, memory_, "./");
-  ASSERT_EQ(browser_count, 0);
+  browser_open(view, memory_, table_, "./");
+  ASSERT_EQ(table_.count, 0);
   EXPECT_EQ(browser_highlighted(view), nullptr);
   EXPECT_EQ(browser_highlighted_file(view), nullptr);
   char chosen[kPathSize] = "untouched";
@@ -360,7 +362,7 @@ TEST_F(BrowserTest, PathsPastTheBufferAreRefused) {
   std::snprintf(start, sizeof start, "%s", deep.c_str());
   char chosen[kPathSize] = "untouched";
   BrowserView view{};
-  browser_open(view, memory_, start);
+  browser_open(view, memory_, table_, start);
   ASSERT_EQ(names(), (Names{"..", fits_dir + "/", long_dir + "/", fits_file, long_file}));
 
   memory_.browser_selection = 2;
@@ -389,7 +391,7 @@ TEST_F(BrowserTest, LetterJumpStepsThroughOneInitialThenWraps) {
     touch(std::string("roms/") + f);
   memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, memory_, "./roms/");
+  browser_open(view, memory_, table_, "./roms/");
   ASSERT_EQ(names(), (Names{"..", "abc/", "Apple.rom", "avocado.rom", "banana.rom", "cherry.rom"}));
   struct Step {
     int c;
@@ -416,8 +418,8 @@ TEST_F(BrowserTest, HighlightStaysInRangeAndInView) {
   for (int i = 0; i < 40; ++i) touch("roms/g" + std::to_string(10 + i) + ".rom");
   memory_.browser_kind = kKindCartridge;
   BrowserView view{};
-  browser_open(view, memory_, "./roms/");
-  ASSERT_EQ(browser_count, 41);
+  browser_open(view, memory_, table_, "./roms/");
+  ASSERT_EQ(table_.count, 41);
   struct Step {
     int delta, selection, top;
   };

@@ -22,17 +22,19 @@ class CommentsTest : public ::testing::Test {
   }
   void TearDown() override {
     text_alloc_budget = -1;
+    free_comment_index(index_);
     std::snprintf(app.home_dir, sizeof app.home_dir, "%s", ".");
   }
   void comment(const std::string& name, const std::string& text) {
     put_file(dir_.file("txt/" + name), text);
   }
-  static std::set<std::string> index_entries() {
+  std::set<std::string> index_entries() const {
     std::set<std::string> out;
-    for (const CommentEntry* e = comment_index; e; e = e->next)
+    for (const CommentEntry* e = index_.first; e; e = e->next)
       out.insert(std::string(e->key) + "=" + e->file_name);
     return out;
   }
+  CommentIndex index_;
   ScratchDir dir_;
 };
 
@@ -43,27 +45,27 @@ TEST_F(CommentsTest, IndexHoldsTxtFilesByNameWithoutExtension) {
   comment(".hidden.txt", "x\n");
   comment("noext", "x\n");
   dir_.make_dir("txt/folder.txt");
-  EXPECT_EQ(build_comment_index(), 1);
+  EXPECT_EQ(build_comment_index(index_), 1);
   EXPECT_EQ(index_entries(), std::set<std::string>({"Game=Game.TXT", "other=other.txt"}));
 }
 
 TEST_F(CommentsTest, FirstLineIsFoundWithoutRegardToCase) {
   comment("Game.TXT", "Great game\r\nsecond line\n");
   comment("game.txt.bak", "old\n");
-  build_comment_index();
-  const char* line = comment_first_line("./roms/game.col");
+  build_comment_index(index_);
+  const char* line = comment_first_line(index_, "./roms/game.col");
   ASSERT_NE(line, nullptr);
   EXPECT_STREQ(line, "Great game");
-  EXPECT_EQ(comment_first_line("./roms/gam.col"), nullptr);
-  EXPECT_EQ(comment_first_line("./roms/.col"), nullptr);
+  EXPECT_EQ(comment_first_line(index_, "./roms/gam.col"), nullptr);
+  EXPECT_EQ(comment_first_line(index_, "./roms/.col"), nullptr);
 }
 
 TEST_F(CommentsTest, ALongFirstLineGivesIts59FirstCharacters) {
   std::string first;
   for (int n = 0; n < 80; ++n) first += static_cast<char>('a' + n % 26);
   comment("game.txt", first + "\n");
-  build_comment_index();
-  const char* line = comment_first_line("roms/game.rom");
+  build_comment_index(index_);
+  const char* line = comment_first_line(index_, "roms/game.rom");
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(std::string(line), first.substr(0, 59));
 }
@@ -71,35 +73,35 @@ TEST_F(CommentsTest, ALongFirstLineGivesIts59FirstCharacters) {
 TEST_F(CommentsTest, EmptyOrVanishedFilesGiveNoLine) {
   comment("game.txt", "");
   comment("gone.txt", "x\n");
-  build_comment_index();
-  EXPECT_EQ(comment_first_line("roms/game.col"), nullptr);
+  build_comment_index(index_);
+  EXPECT_EQ(comment_first_line(index_, "roms/game.col"), nullptr);
   std::remove(dir_.file("txt/gone.txt").c_str());
-  EXPECT_EQ(comment_first_line("roms/gone.col"), nullptr);
+  EXPECT_EQ(comment_first_line(index_, "roms/gone.col"), nullptr);
 }
 
 TEST_F(CommentsTest, AMissingDirectoryGivesAnEmptyIndex) {
   comment("game.txt", "x\n");
-  build_comment_index();
-  ASSERT_NE(comment_index, nullptr);
+  build_comment_index(index_);
+  ASSERT_NE(index_.first, nullptr);
   std::snprintf(app.home_dir, sizeof app.home_dir, "%s", dir_.file("nowhere").c_str());
-  EXPECT_EQ(build_comment_index(), 0);
-  EXPECT_EQ(comment_index, nullptr);
-  EXPECT_EQ(comment_first_line("roms/game.col"), nullptr);
+  EXPECT_EQ(build_comment_index(index_), 0);
+  EXPECT_EQ(index_.first, nullptr);
+  EXPECT_EQ(comment_first_line(index_, "roms/game.col"), nullptr);
 }
 
 TEST_F(CommentsTest, OneEntryPerNameWhateverTheCase) {
   comment("a.txt", "lower\n");
   comment("A.TXT", "upper\n");
-  build_comment_index();
+  build_comment_index(index_);
   EXPECT_EQ(index_entries().size(), 1u);
-  EXPECT_NE(comment_first_line("A.col"), nullptr);
+  EXPECT_NE(comment_first_line(index_, "A.col"), nullptr);
 }
 
 TEST_F(CommentsTest, AnEntryThatCannotBeStoredIsLeftOut) {
   comment("one.txt", "1\n");
   comment("two.txt", "2\n");
   text_alloc_budget = 3;  // one entry's three allocations
-  EXPECT_EQ(build_comment_index(), 1);
+  EXPECT_EQ(build_comment_index(index_), 1);
   text_alloc_budget = -1;
   EXPECT_EQ(index_entries().size(), 1u);
 }

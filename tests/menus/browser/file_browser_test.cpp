@@ -30,6 +30,7 @@
 #include "menus/browser/browser_list.h"
 #include "menus/browser/browser_screen.h"
 #include "menus/browser/browser_state.h"
+#include "menus/browser/comments.h"
 #include "menus/browser/file_kinds.h"
 #include "menus/menu_loop.h"
 #include "menus/screen_fixture.h"
@@ -100,7 +101,6 @@ class FileBrowserTest : public ScreenTest {
     install_hooks();
     machine_reset();
     reset_key_map();
-    clear_browser_entries();
     std::srand(1);
   }
   void TearDown() override {
@@ -138,14 +138,14 @@ class FileBrowserTest : public ScreenTest {
 
   int run(int kind) {
     Watchdog w(kWatchSeconds, "run_file_browser");
-    return run_file_browser_on(memory_, kind);
+    return run_file_browser_on(memory_, table_, kind);
   }
   // browse_files in the start directory of kind; the chosen path or "".
   std::string browse(int kind) {
     Watchdog w(kWatchSeconds, "browse_files");
     memory_.browser_kind = kind;
     char chosen[kPathSize] = "";
-    const int result = browse_files(memory_, chosen, browser_start_dir(memory_, kind));
+    const int result = browse_files(memory_, table_, chosen, browser_start_dir(memory_, kind));
     wait_buttons_released();  // the last press's release
     return result ? chosen : "";
   }
@@ -167,6 +167,7 @@ class FileBrowserTest : public ScreenTest {
 
   fs::path old_cwd_;
   BrowserMemory memory_ = kFreshBrowserMemory;  // what the browser remembers
+  DirTable table_{};                            // the list it shows
   fs::path dir_;
 };
 
@@ -266,8 +267,8 @@ TEST_F(FileBrowserTest, LeftAndRightMoveByTenOnlyAlone) {
       // LEFT from entry 1 stops on "..", where X goes up to "./"; A leaves.
       tap(kA);
       EXPECT_EQ(browse(kKindCartridge), "") << c.what;
-      ASSERT_LT(memory_.browser_selection, browser_count);
-      EXPECT_STREQ(browser_list[memory_.browser_selection]->name, "roms/")
+      ASSERT_LT(memory_.browser_selection, table_.count);
+      EXPECT_STREQ(table_.list[memory_.browser_selection]->name, "roms/")
           << "roms/ highlighted in ./";
     } else {
       EXPECT_EQ(browse(kKindCartridge), c.chosen) << c.what;
@@ -341,7 +342,7 @@ TEST_F(FileBrowserTest, DeleteAsksFirst) {
     EXPECT_TRUE(fs::exists("save/old")) << c.what;
     // The row went with the file; the highlight stays on entry 2.
     EXPECT_TRUE(row_shows(2, c.deleted ? "b.sta" : "a.sta", menu_cyan())) << c.what;
-    EXPECT_EQ(browser_count, c.deleted ? 3 : 4) << c.what;
+    EXPECT_EQ(table_.count, c.deleted ? 3 : 4) << c.what;
   }
 }
 
@@ -372,7 +373,7 @@ TEST_F(FileBrowserTest, EmptyListIgnoresBXAndRTrigger) {
   tap(kX);
   tap(kA);
   EXPECT_EQ(run(kKindCartridge), 0);
-  EXPECT_EQ(browser_count, 0);
+  EXPECT_EQ(table_.count, 0);
   // No row is drawn: the list area is all black.
   for (int y = 15; y <= 215; ++y)
     for (int x = 0; x <= 170; ++x) ASSERT_EQ(pixel(x, y), 0) << x << "," << y;
@@ -525,7 +526,8 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
   write_text("txt/empty.txt", "");
   write_text("txt/blank.txt", "\nnext\n");
   write_text("txt/Other.TXT", "other\n");
-  browser_prepare_comments();
+  CommentIndex index;
+  browser_prepare_comments(index);
   struct Case {
     const char* name;
     const char* line;  // null for none
@@ -542,7 +544,7 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
       {".rom", nullptr},
   };
   for (const Case& c : cases) {
-    const char* line = browser_comment_for(c.name);
+    const char* line = browser_comment_for(index, c.name);
     if (c.line == nullptr) {
       EXPECT_EQ(line, nullptr) << c.name;
     } else {
@@ -550,7 +552,8 @@ TEST_F(FileBrowserTest, CommentIsTheFirstLineOfTheGamesTextFile) {
       EXPECT_STREQ(line, c.line) << c.name;
     }
   }
-  EXPECT_EQ(std::strlen(browser_comment_for("long.rom")), 59u);
+  EXPECT_EQ(std::strlen(browser_comment_for(index, "long.rom")), 59u);
+  free_comment_index(index);
 }
 
 TEST_F(FileBrowserTest, HeldButtonRepeatsEvery150MsButBOnlyActsOnce) {

@@ -1,6 +1,8 @@
 // Set-up of the cheat tests: the controls fixture plus a machine image
-// (0xFF everywhere, as at start-up) and the cheat menu, RAM search and
-// cheat list in their program-start state.
+// (0xFF everywhere, as at start-up), and the test's own cheat memory (menu,
+// RAM search and cheat list in their program-start state) and editor in a
+// context on the program's cheat table, which the frames apply, and data
+// directory.
 #pragma once
 
 #include <string>
@@ -12,19 +14,26 @@
 #include "menus/cheats/cheat_import.h"
 #include "menus/cheats/cheat_menu_model.h"
 #include "menus/cheats/ram_search.h"
+#include "menus/editor/editor_context.h"
 
 class CheatTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
     ASSERT_TRUE(alloc_machine());
-    init_cheat_menu();
   }
   void TearDown() override {
-    init_cheat_menu();
+    editor_free(editor_);
     free_machine();
     ControlsTest::TearDown();
   }
+
+  CheatMemory memory_;
+  CheatMenuState& menu_ = memory_.menu;
+  RamSearch& search_ = memory_.search;
+  ImportList& list_ = memory_.list;
+  EditorContext editor_;
+  CheatContext ctx_{memory_, editor_, app.cheats, app.home_dir};
 
   // The table as "status,address,value,comment" lines of its used slots,
   // each prefixed by the slot number, for readable comparisons.

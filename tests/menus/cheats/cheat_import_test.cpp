@@ -8,19 +8,19 @@ class CheatImportTest : public CheatTest {
  protected:
   void open() {
     char list[kPathSize];
-    ASSERT_TRUE(cheat_list_path(list, sizeof list));
+    ASSERT_TRUE(cheat_list_path(app.home_dir, list, sizeof list));
     ASSERT_EQ(std::string(list), path("cheat.txt"));
-    import_list_open(list);
+    import_list_open(list_, list);
   }
-  static std::string lines() {
+  std::string lines() const {
     std::string out;
-    for (const std::string& l : import_list.lines) out += l + "|";
+    for (const std::string& l : list_.lines) out += l + "|";
     return out;
   }
-  static void numbered(int count) {
-    import_list.lines.clear();
-    for (int i = 0; i < count; ++i) import_list.lines.push_back(std::to_string(i));
-    import_list.held = true;
+  void numbered(int count) {
+    list_.lines.clear();
+    for (int i = 0; i < count; ++i) list_.lines.push_back(std::to_string(i));
+    list_.held = true;
   }
 };
 
@@ -28,8 +28,8 @@ TEST_F(CheatImportTest, ListKeepsTheNonBlankLines) {
   write_file(path("cheat.txt"), "7012-05 Lives\r\n\n   \n\t\n  indented\nlast");
   open();
   EXPECT_EQ(lines(), "7012-05 Lives|\t|  indented|last|");
-  EXPECT_EQ(import_list.cursor, 0);
-  EXPECT_EQ(import_list.top, 0);
+  EXPECT_EQ(list_.cursor, 0);
+  EXPECT_EQ(list_.top, 0);
 }
 
 TEST_F(CheatImportTest, AtMost8192Lines) {
@@ -37,8 +37,8 @@ TEST_F(CheatImportTest, AtMost8192Lines) {
   for (int i = 0; i < kImportMaxLines + 5; ++i) text += std::to_string(i) + "\n";
   write_file(path("cheat.txt"), text);
   open();
-  ASSERT_EQ(import_list.lines.size(), static_cast<size_t>(kImportMaxLines));
-  EXPECT_EQ(import_list.lines.back(), std::to_string(kImportMaxLines - 1));
+  ASSERT_EQ(list_.lines.size(), static_cast<size_t>(kImportMaxLines));
+  EXPECT_EQ(list_.lines.back(), std::to_string(kImportMaxLines - 1));
 }
 
 TEST_F(CheatImportTest, WhenTheFileIsReadAgain) {
@@ -53,16 +53,16 @@ TEST_F(CheatImportTest, WhenTheFileIsReadAgain) {
   open();
   EXPECT_EQ(lines(), "a|b|c|");
   // Held: neither read again nor moved.
-  import_list.cursor = 2;
+  list_.cursor = 2;
   write_file(path("cheat.txt"), "changed\n");
   open();
   EXPECT_EQ(lines(), "a|b|c|");
-  EXPECT_EQ(import_list.cursor, 2);
+  EXPECT_EQ(list_.cursor, 2);
   // After an edit the list is dropped and read again from the top.
-  import_list_discard();
+  import_list_discard(list_);
   open();
   EXPECT_EQ(lines(), "changed|");
-  EXPECT_EQ(import_list.cursor, 0);
+  EXPECT_EQ(list_.cursor, 0);
 }
 
 TEST_F(CheatImportTest, Paging) {
@@ -92,11 +92,11 @@ TEST_F(CheatImportTest, Paging) {
   };
   for (const Case& c : cases) {
     numbered(c.count);
-    import_list.cursor = c.cursor;
-    import_list.top = c.top;
-    EXPECT_EQ(import_list_press(c.buttons, 0), ImportStep::none);
-    EXPECT_EQ(import_list.cursor, c.want_cursor) << c.count << " " << c.cursor << " " << c.buttons;
-    EXPECT_EQ(import_list.top, c.want_top) << c.count << " " << c.cursor << " " << c.buttons;
+    list_.cursor = c.cursor;
+    list_.top = c.top;
+    EXPECT_EQ(import_list_press(list_, app.cheats, c.buttons, 0), ImportStep::none);
+    EXPECT_EQ(list_.cursor, c.want_cursor) << c.count << " " << c.cursor << " " << c.buttons;
+    EXPECT_EQ(list_.top, c.want_top) << c.count << " " << c.cursor << " " << c.buttons;
   }
 }
 
@@ -123,50 +123,52 @@ TEST_F(CheatImportTest, LinesIntoCheats) {
   };
   for (const Case& c : cases) {
     clear_cheats();
-    EXPECT_EQ(import_cheat_line(c.line.c_str(), 0), !c.table.empty()) << c.line;
+    EXPECT_EQ(import_cheat_line(app.cheats, c.line.c_str(), 0), !c.table.empty()) << c.line;
     EXPECT_EQ(table(), c.table) << c.line;
   }
 }
 
 TEST_F(CheatImportTest, ImportGoesToTheTargetSlot) {
-  import_list.lines = {"header line", "7012-05 Lives"};
-  import_list.held = true;
+  list_.lines = {"header line", "7012-05 Lives"};
+  list_.held = true;
   set_cheat(app.cheats[0], 2, 0x100, 0, "mine");
   // A line that does not read keeps the viewer open.
-  EXPECT_EQ(import_list_press(button_bit(kButtonB), 6), ImportStep::none);
-  EXPECT_EQ(import_list_press(button_bit(kButtonDown), 6), ImportStep::none);
-  EXPECT_EQ(import_list_press(button_bit(kButtonX), 6), ImportStep::imported);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonB), 6), ImportStep::none);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonDown), 6), ImportStep::none);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonX), 6), ImportStep::imported);
   EXPECT_EQ(table(), "0:2,0100,00,mine\n1:1,7012,05,Lives\n");
   // A full table: the selected slot.
   for (int i = 0; i < kCheatCount; ++i) set_cheat(app.cheats[i], 2, 0x100 + i, 0, "mine");
-  EXPECT_EQ(import_list_press(button_bit(kButtonB), 6), ImportStep::imported);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonB), 6), ImportStep::imported);
   EXPECT_EQ(app.cheats[6].address, 0x7012);
   EXPECT_EQ(app.cheats[5].address, 0x105);
   EXPECT_EQ(app.cheats[7].address, 0x107);
-  EXPECT_EQ(import_list_press(button_bit(kButtonB) | button_bit(kButtonX), 6), ImportStep::none);
-  EXPECT_EQ(import_list_press(button_bit(kButtonSelect), 6), ImportStep::leave);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonB) | button_bit(kButtonX), 6),
+            ImportStep::none);
+  EXPECT_EQ(import_list_press(list_, app.cheats, button_bit(kButtonSelect), 6), ImportStep::leave);
   EXPECT_EQ(
       import_list_press(
+          list_, app.cheats,
           button_bit(kButtonStart) | button_bit(kButtonLTrigger) | button_bit(kButtonRTrigger), 6),
       ImportStep::quit);
 }
 
 TEST_F(CheatImportTest, Rows) {
   numbered(30);
-  import_list.lines[25] = std::string(60, 'w');
-  import_list.top = 8;
-  import_list.cursor = 25;
+  list_.lines[25] = std::string(60, 'w');
+  list_.top = 8;
+  list_.cursor = 25;
   char row[kImportColumns + 1];
-  ASSERT_TRUE(import_row_text(0, row, sizeof row));
+  ASSERT_TRUE(import_row_text(list_, 0, row, sizeof row));
   EXPECT_EQ(std::string(row), "8" + std::string(kImportColumns - 1, ' '));
-  ASSERT_TRUE(import_row_text(17, row, sizeof row));
+  ASSERT_TRUE(import_row_text(list_, 17, row, sizeof row));
   EXPECT_EQ(std::string(row), std::string(kImportColumns, 'w'));
-  EXPECT_TRUE(import_row_is_cursor(17));
-  EXPECT_FALSE(import_row_is_cursor(16));
-  EXPECT_TRUE(import_row_text(21, row, sizeof row));
-  EXPECT_FALSE(import_row_text(22, row, sizeof row));  // 22 rows
-  import_list.top = 10;
-  EXPECT_FALSE(import_row_text(20, row, sizeof row));  // past the end of the list
+  EXPECT_TRUE(import_row_is_cursor(list_, 17));
+  EXPECT_FALSE(import_row_is_cursor(list_, 16));
+  EXPECT_TRUE(import_row_text(list_, 21, row, sizeof row));
+  EXPECT_FALSE(import_row_text(list_, 22, row, sizeof row));  // 22 rows
+  list_.top = 10;
+  EXPECT_FALSE(import_row_text(list_, 20, row, sizeof row));  // past the end of the list
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ TEST_F(CheatImportViewTest, PagesAndImportsIntoTheSelectedSlotOfAFullTable) {
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
 
-  EXPECT_EQ(import_list.cursor, 6);
-  EXPECT_EQ(import_list.top, 6) << "the top line followed the cursor up";
+  EXPECT_EQ(list_.cursor, 6);
+  EXPECT_EQ(list_.top, 6) << "the top line followed the cursor up";
   EXPECT_EQ(app.cheats[3].status, 1);
   EXPECT_EQ(app.cheats[3].address, 0x6006);
   EXPECT_EQ(app.cheats[3].value, 6);
@@ -63,8 +63,8 @@ TEST_F(CheatImportViewTest, SelectLeavesAndTheCursorStaysForTheNextOpening) {
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_EQ(table(), "");
-  EXPECT_EQ(import_list.cursor, 23);
-  EXPECT_EQ(import_list.top, 2);
+  EXPECT_EQ(list_.cursor, 23);
+  EXPECT_EQ(list_.top, 2);
 
   // Held lists are not read again: the cursor is where it was, the first
   // empty slot takes the line.
@@ -83,7 +83,7 @@ TEST_F(CheatImportViewTest, ALineThatDoesNotReadKeepsTheViewerOpen) {
   press({kCodeB});     // "7012-5   Lives  "
   press({kCodeA});     // back in the menu: leave
   EXPECT_EQ(run_menu(), 1);
-  EXPECT_EQ(import_list.lines.size(), 2u);
+  EXPECT_EQ(list_.lines.size(), 2u);
   EXPECT_EQ(table(), "0:1,7012,05,Lives  \n");
 }
 
@@ -92,8 +92,8 @@ TEST_F(CheatImportViewTest, MissingFileShowsItsLineAndImportsNothing) {
   press({kCodeB, kCodeSelect, kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_EQ(table(), "");
-  ASSERT_EQ(import_list.lines.size(), 1u);
-  draw_cheat_import_view();
+  ASSERT_EQ(list_.lines.size(), 1u);
+  draw_cheat_import_view(list_);
   EXPECT_TRUE(shows_text(40, 15, padded("no cheat file found !", kImportColumns), kTextPink));
 }
 
@@ -103,9 +103,9 @@ TEST_F(CheatImportViewTest, ListOfBlankLinesShowsNothingAndIsReadAgain) {
   press({kCodeDown, kCodeRight, kCodeB, kCodeX, kCodeSelect, kCodeA});
   EXPECT_EQ(run_menu(), 1);
   EXPECT_EQ(table(), "");
-  EXPECT_EQ(import_list.cursor, 0);
+  EXPECT_EQ(list_.cursor, 0);
   clear_screen(0x1234);
-  draw_cheat_import_view();
+  draw_cheat_import_view(list_);
   EXPECT_EQ(lit(0, 0, kScreenWidth, kScreenHeight), 0);
 
   write_list("6000-01 now\n");
@@ -120,13 +120,13 @@ TEST_F(CheatImportViewTest, DrawsTwentyTwoRowsOfFiftyTwoCharacters) {
     text += "6" + std::to_string(100 + i) + "-01 " +
             std::string(60, static_cast<char>('a' + i % 26)) + "\n";
   write_list(text);
-  import_list_open(path("cheat.txt").c_str());
-  import_list.cursor = 25;
-  import_list.top = 4;
+  import_list_open(list_, path("cheat.txt").c_str());
+  list_.cursor = 25;
+  list_.top = 4;
   clear_screen(0x1234);
-  draw_cheat_import_view();
+  draw_cheat_import_view(list_);
 
-  const auto line = [&](int i) { return padded(import_list.lines[i], kImportColumns); };
+  const auto line = [&](int i) { return padded(list_.lines[i], kImportColumns); };
   EXPECT_TRUE(shows_text(40, 15, line(4), kTextGrey));
   EXPECT_TRUE(shows_text(40, 15 + 10 * 21, line(25), kTextPink));
   EXPECT_TRUE(shows_text(40, 15 + 10 * 20, line(24), kTextGrey));
@@ -137,9 +137,9 @@ TEST_F(CheatImportViewTest, DrawsTwentyTwoRowsOfFiftyTwoCharacters) {
 
   // A short list leaves the rows below it empty.
   write_list("6000-01 one\n6001-02 two\n");
-  import_list_discard();
-  import_list_open(path("cheat.txt").c_str());
-  draw_cheat_import_view();
+  import_list_discard(list_);
+  import_list_open(list_, path("cheat.txt").c_str());
+  draw_cheat_import_view(list_);
   EXPECT_TRUE(shows_text(40, 15, padded("6000-01 one", kImportColumns), kTextPink));
   EXPECT_TRUE(shows_text(40, 25, padded("6001-02 two", kImportColumns), kTextGrey));
   EXPECT_EQ(lit(0, 35, kScreenWidth, kScreenHeight - 35), 0);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "controls/app_state.h"
@@ -27,6 +28,7 @@
 #include "menus/cheats/cheat_menu_model.h"
 #include "menus/cheats/ram_search.h"
 #include "menus/current_game.h"
+#include "menus/editor/editor_context.h"
 #include "menus/watchdog.h"
 #include "z80/z80.h"
 
@@ -42,6 +44,10 @@ constexpr uint16_t kCodeRight = 106, kCodeDown = 108, kCodeB = 29, kCodeA = 42;
 
 int frame_number = 0;
 uint8_t x_at_snapshot = 0;
+// The cheat screens' memory of the run and the editor, made fresh by each
+// test: the menu is opened from the frame's hook, which takes no arguments.
+std::unique_ptr<CheatMemory> memory;
+std::unique_ptr<EditorContext> editor;
 
 void press(uint16_t code, int times = 1) {
   for (int i = 0; i < times; ++i) {
@@ -72,7 +78,8 @@ int input_step() {
   }
   press(kCodeA);
   Watchdog watchdog(10, "run_cheat_menu");
-  run_cheat_menu();
+  CheatContext cheats{*memory, *editor, app.cheats, app.home_dir};
+  run_cheat_menu(cheats);
   EXPECT_EQ(host_virtual_pending(), 0);
   return 0;
 }
@@ -99,7 +106,8 @@ class CheatMenuCartTest : public ::testing::Test {
     app = AppState{};
     std::snprintf(app.home_dir, sizeof app.home_dir, "%s", dir_.c_str());
     set_current_game("");
-    init_cheat_menu();
+    memory = std::make_unique<CheatMemory>();
+    editor = std::make_unique<EditorContext>();
     ASSERT_TRUE(alloc_machine());
     ASSERT_TRUE(init_renderer());
     ASSERT_EQ(load_bios(CV_DATA_DIR "/coleco.rom"), 1);
@@ -113,7 +121,8 @@ class CheatMenuCartTest : public ::testing::Test {
   }
   void TearDown() override {
     machine_hooks = MachineHooks{};
-    init_cheat_menu();
+    memory.reset();
+    editor.reset();
     free_renderer();
     free_machine();
     screen_surface = nullptr;
@@ -133,7 +142,7 @@ TEST_F(CheatMenuCartTest, SearchedAndAddedCheatHoldsTheBall) {
 
   // The byte and its seven mirrors moved from the snapshot's x to the
   // search's; the lowest addresses come first.
-  ASSERT_GE(ram_search.match_count, 8);
+  ASSERT_GE(memory->search.match_count, 8);
   EXPECT_EQ(app.cheats[0].address, kBallX & 0x63FF);
   int held = 0;
   for (const CheatEntry& c : app.cheats) {

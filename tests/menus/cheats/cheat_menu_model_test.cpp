@@ -27,13 +27,13 @@ constexpr uint32_t kR = button_bit(kButtonRTrigger);
 
 class CheatMenuTest : public CheatTest {
  protected:
-  static CheatMenuStep press_on(int item, uint32_t buttons) {
-    cheat_menu.item = item;
-    return cheat_menu_press(buttons);
+  CheatMenuStep press_on(int item, uint32_t buttons) {
+    menu_.item = item;
+    return cheat_menu_press(ctx_, buttons);
   }
-  static std::string slot_row(int slot) {
+  std::string slot_row(int slot) {
     char row[kCheatSlotRowChars + 1];
-    cheat_slot_row(slot, row, sizeof row);
+    cheat_slot_row(ctx_, slot, row, sizeof row);
     return row;
   }
 };
@@ -45,17 +45,17 @@ CheatMenuStep action(CheatMenuAction a) {
 }
 
 TEST_F(CheatMenuTest, StateSurvivesLeavingAndReopening) {
-  EXPECT_EQ(cheat_menu.item, kCheatItemLoad);
-  EXPECT_EQ(cheat_menu.slot, 0);
-  EXPECT_FALSE(ram_search.has_snapshot);
-  EXPECT_EQ(ram_search.scan_old, 3);
-  EXPECT_EQ(ram_search.scan_new, 3);
-  EXPECT_EQ(ram_search.poke_value, 3);
+  EXPECT_EQ(menu_.item, kCheatItemLoad);
+  EXPECT_EQ(menu_.slot, 0);
+  EXPECT_FALSE(search_.has_snapshot);
+  EXPECT_EQ(search_.scan_old, 3);
+  EXPECT_EQ(search_.scan_new, 3);
+  EXPECT_EQ(search_.poke_value, 3);
 
   machine_memory[0x7010] = 3;
-  cheat_menu_enter();  // first opening: the snapshot
-  EXPECT_TRUE(ram_search.has_snapshot);
-  EXPECT_EQ(ram_search.match_count, 1);
+  cheat_menu_enter(ctx_);  // first opening: the snapshot
+  EXPECT_TRUE(search_.has_snapshot);
+  EXPECT_EQ(search_.match_count, 1);
   press_on(kCheatItemScanNew, kRight);
   press_on(kCheatItemEnable, kLeft);
   EXPECT_EQ(press_on(kCheatItemBack, kB), action(CheatMenuAction::leave));
@@ -64,18 +64,18 @@ TEST_F(CheatMenuTest, StateSurvivesLeavingAndReopening) {
   // with the first opening's memory.
   machine_memory[0x7010] = 4;
   machine_memory[0x7011] = 3;
-  cheat_menu_enter();
-  EXPECT_EQ(cheat_menu.item, kCheatItemBack);
-  EXPECT_EQ(cheat_menu.slot, 9);
-  EXPECT_EQ(ram_search.scan_new, 4);
-  EXPECT_EQ(ram_search.snapshot[0x7010], 3);
-  EXPECT_EQ(ram_search.snapshot[0x7011], 0xFF);
-  EXPECT_EQ(ram_search.match_count, 1);
-  EXPECT_EQ(ram_search.matches[0], 0x7010);
+  cheat_menu_enter(ctx_);
+  EXPECT_EQ(menu_.item, kCheatItemBack);
+  EXPECT_EQ(menu_.slot, 9);
+  EXPECT_EQ(search_.scan_new, 4);
+  EXPECT_EQ(search_.snapshot[0x7010], 3);
+  EXPECT_EQ(search_.snapshot[0x7011], 0xFF);
+  EXPECT_EQ(search_.match_count, 1);
+  EXPECT_EQ(search_.matches[0], 0x7010);
   // "Save RAM" takes a new one.
   EXPECT_EQ(press_on(kCheatItemSaveRam, kX), message(CheatMessage::ram_saved));
-  EXPECT_EQ(ram_search.snapshot[0x7010], 4);
-  EXPECT_EQ(ram_search.match_count, 0);
+  EXPECT_EQ(search_.snapshot[0x7010], 4);
+  EXPECT_EQ(search_.match_count, 0);
 }
 
 TEST_F(CheatMenuTest, Moving) {
@@ -92,7 +92,7 @@ TEST_F(CheatMenuTest, Moving) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(press_on(c.item, c.buttons), kNone);
-    EXPECT_EQ(cheat_menu.item, c.want) << c.item << " " << c.buttons;
+    EXPECT_EQ(menu_.item, c.want) << c.item << " " << c.buttons;
   }
 }
 
@@ -107,50 +107,50 @@ TEST_F(CheatMenuTest, WholeMenuButtons) {
   EXPECT_EQ(press_on(kCheatItemEnable, kStart), kNone);
   // The table is emptied by the loop once the message was shown.
   EXPECT_EQ(app.cheats[2].status, 1);
-  EXPECT_EQ(cheat_menu.item, kCheatItemEnable);
+  EXPECT_EQ(menu_.item, kCheatItemEnable);
 }
 
 TEST_F(CheatMenuTest, SearchValues) {
   machine_memory[0x7010] = 0xFF;
-  cheat_menu_enter();
-  ASSERT_EQ(ram_search.match_count, 0);
+  cheat_menu_enter(ctx_);
+  ASSERT_EQ(search_.match_count, 0);
   // Wrapping steps, each followed by a search.
   EXPECT_EQ(press_on(kCheatItemScanOld, kRight), kNone);
-  EXPECT_EQ(ram_search.scan_old, 4);
+  EXPECT_EQ(search_.scan_old, 4);
   for (int i = 0; i < 5; ++i) press_on(kCheatItemScanOld, kLeft);
-  EXPECT_EQ(ram_search.scan_old, 0xFF);
-  EXPECT_EQ(ram_search.match_count, 0);  // new is still 3
+  EXPECT_EQ(search_.scan_old, 0xFF);
+  EXPECT_EQ(search_.match_count, 0);  // new is still 3
   press_on(kCheatItemScanNew, kLeft);
   press_on(kCheatItemScanNew, kLeft);
   press_on(kCheatItemScanNew, kLeft);
   press_on(kCheatItemScanNew, kLeft);
-  EXPECT_EQ(ram_search.scan_new, 0xFF);
-  EXPECT_GT(ram_search.match_count, 0x1000);
+  EXPECT_EQ(search_.scan_new, 0xFF);
+  EXPECT_GT(search_.match_count, 0x1000);
   // B and X only search again.
   machine_memory[0x7010] = 0;
-  int before = ram_search.match_count;
+  int before = search_.match_count;
   EXPECT_EQ(press_on(kCheatItemPokeValue, kB), kNone);
-  EXPECT_EQ(ram_search.poke_value, 3);
-  EXPECT_EQ(ram_search.match_count, before - 1);
+  EXPECT_EQ(search_.poke_value, 3);
+  EXPECT_EQ(search_.match_count, before - 1);
   char text[8];
-  cheat_menu_value_text(kCheatItemScanOld, text, sizeof text);
+  cheat_menu_value_text(ctx_, kCheatItemScanOld, text, sizeof text);
   EXPECT_STREQ(text, "FF");
-  cheat_menu_value_text(kCheatItemPokeValue, text, sizeof text);
+  cheat_menu_value_text(ctx_, kCheatItemPokeValue, text, sizeof text);
   EXPECT_STREQ(text, "03");
-  cheat_menu_value_text(kCheatItemAddCheat, text, sizeof text);
+  cheat_menu_value_text(ctx_, kCheatItemAddCheat, text, sizeof text);
   EXPECT_STREQ(text, "");
 }
 
 TEST_F(CheatMenuTest, AddCheatItem) {
-  cheat_menu_enter();
-  ram_search.scan_old = 0x42;
-  ram_search_run();
+  cheat_menu_enter(ctx_);
+  search_.scan_old = 0x42;
+  ram_search_run(search_);
   EXPECT_EQ(press_on(kCheatItemAddCheat, kLeft), message(CheatMessage::no_address));
   EXPECT_EQ(table(), "");
   machine_memory[0x7005] = 0x43;
-  ram_search.scan_new = 0x43;
-  ram_search.scan_old = 0xFF;
-  ram_search_run();
+  search_.scan_new = 0x43;
+  search_.scan_old = 0xFF;
+  ram_search_run(search_);
   EXPECT_EQ(press_on(kCheatItemAddCheat, kX), kNone);
   EXPECT_EQ(table(), "0:1,7005,03,Cheat 7005\n");
 }
@@ -159,13 +159,13 @@ TEST_F(CheatMenuTest, SlotItems) {
   const CheatMenuStep empty = message(CheatMessage::cheat_empty);
   // Selection on Enable, Value, Import and Delete, wrapping.
   for (int item : {kCheatItemEnable, kCheatItemValue, kCheatItemImport, kCheatItemDelete}) {
-    cheat_menu.slot = 9;
+    menu_.slot = 9;
     EXPECT_EQ(press_on(item, kRight), kNone);
-    EXPECT_EQ(cheat_menu.slot, 0);
+    EXPECT_EQ(menu_.slot, 0);
     EXPECT_EQ(press_on(item, kLeft), kNone);
-    EXPECT_EQ(cheat_menu.slot, 9);
+    EXPECT_EQ(menu_.slot, 9);
   }
-  cheat_menu.slot = 1;
+  menu_.slot = 1;
   EXPECT_EQ(press_on(kCheatItemEnable, kB), empty);
   EXPECT_EQ(press_on(kCheatItemValue, kB), empty);
   EXPECT_EQ(press_on(kCheatItemDelete, kX), empty);
@@ -232,17 +232,17 @@ TEST_F(CheatMenuTest, RowTexts) {
   EXPECT_EQ(slot_row(1), "[ ] 0100-AB " + std::string(24, 'c'));
   EXPECT_EQ(slot_row(2), padded("[ ]     -   Empty"));
 
-  cheat_menu.item = kCheatItemAll;
-  cheat_menu.slot = 1;
-  EXPECT_EQ(cheat_menu_item_colour(kCheatItemAll).g, 255);  // cyan
-  EXPECT_EQ(cheat_menu_item_colour(kCheatItemAll).r, 0);
-  EXPECT_EQ(cheat_menu_item_colour(kCheatItemDelete).b, 0);  // yellow
-  EXPECT_EQ(cheat_menu_item_colour(kCheatItemEdit).r, 128);  // grey
-  cheat_menu.item = kCheatItemDelete;
-  EXPECT_EQ(cheat_menu_item_colour(kCheatItemDelete).r, 0);
-  EXPECT_EQ(cheat_slot_colour(1).b, 128);  // pink
-  EXPECT_EQ(cheat_slot_colour(0).b, 128);
-  EXPECT_EQ(cheat_slot_colour(0).r, 128);
+  menu_.item = kCheatItemAll;
+  menu_.slot = 1;
+  EXPECT_EQ(cheat_menu_item_colour(ctx_, kCheatItemAll).g, 255);  // cyan
+  EXPECT_EQ(cheat_menu_item_colour(ctx_, kCheatItemAll).r, 0);
+  EXPECT_EQ(cheat_menu_item_colour(ctx_, kCheatItemDelete).b, 0);  // yellow
+  EXPECT_EQ(cheat_menu_item_colour(ctx_, kCheatItemEdit).r, 128);  // grey
+  menu_.item = kCheatItemDelete;
+  EXPECT_EQ(cheat_menu_item_colour(ctx_, kCheatItemDelete).r, 0);
+  EXPECT_EQ(cheat_slot_colour(ctx_, 1).b, 128);  // pink
+  EXPECT_EQ(cheat_slot_colour(ctx_, 0).b, 128);
+  EXPECT_EQ(cheat_slot_colour(ctx_, 0).r, 128);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST_F(CheatMenuScreenTest, SearchFindsTheChangedByteAndAddCheatHoldsIt) {
   machine_memory[0x6011] = 3;  // stays 3: a match of 3 -> 3, not of 3 -> 7
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);  // the first opening takes the snapshot
-  ASSERT_TRUE(ram_search.has_snapshot);
+  ASSERT_TRUE(search_.has_snapshot);
 
   machine_memory[0x6010] = 7;  // the game changed it meanwhile
   move_down(kCheatItemLoad, kCheatItemScanNew);
@@ -25,8 +25,8 @@ TEST_F(CheatMenuScreenTest, SearchFindsTheChangedByteAndAddCheatHoldsIt) {
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
 
-  EXPECT_EQ(ram_search.scan_new, 7);
-  EXPECT_EQ(ram_search.match_count, 1);
+  EXPECT_EQ(search_.scan_new, 7);
+  EXPECT_EQ(search_.match_count, 1);
   EXPECT_EQ(table(), "0:1,6010,05,Cheat 6010\n");
   EXPECT_EQ(host_virtual_total_delay(), 0u) << "no message";
 
@@ -43,7 +43,7 @@ TEST_F(CheatMenuScreenTest, CheatEnabledInTheMenuActsOnTheNextFrame) {
   press({kCodeRight, kCodeB});  // slot 1, enabled
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
-  EXPECT_EQ(cheat_menu.slot, 1);
+  EXPECT_EQ(menu_.slot, 1);
   EXPECT_EQ(table(), "0:2,6020,42,Lives\n1:1,6030,09,Time\n");
 
   frame();
@@ -65,17 +65,17 @@ TEST_F(CheatMenuScreenTest, SnapshotSearchValuesAndSelectionsSurviveLeaving) {
   machine_memory[0x6100] = 4;
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
-  EXPECT_EQ(cheat_menu.item, kCheatItemDelete);
-  EXPECT_EQ(cheat_menu.slot, 8);
-  EXPECT_EQ(ram_search.poke_value, 2);
-  EXPECT_EQ(ram_search.snapshot[0x6100], 3);
-  EXPECT_EQ(ram_search.match_count, 0) << "searched again on opening: 3 -> 3 is gone";
+  EXPECT_EQ(menu_.item, kCheatItemDelete);
+  EXPECT_EQ(menu_.slot, 8);
+  EXPECT_EQ(search_.poke_value, 2);
+  EXPECT_EQ(search_.snapshot[0x6100], 3);
+  EXPECT_EQ(search_.match_count, 0) << "searched again on opening: 3 -> 3 is gone";
 
   // "Save RAM" takes a new snapshot and says so for a second.
   move_down(kCheatItemDelete, kCheatItemSaveRam);
   press({kCodeB, kCodeA});
   EXPECT_EQ(run_menu(), 1);
-  EXPECT_EQ(ram_search.snapshot[0x6100], 4);
+  EXPECT_EQ(search_.snapshot[0x6100], 4);
   EXPECT_EQ(host_virtual_total_delay(), 1000u);
 }
 
@@ -88,15 +88,15 @@ TEST_F(CheatMenuScreenTest, HeldButtonRepeatsEvery150Ms) {
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
   // At once, then after 160 ms and 320 ms of readings 10 ms apart.
-  EXPECT_EQ(cheat_menu.item, kCheatItemLoad + 3);
+  EXPECT_EQ(menu_.item, kCheatItemLoad + 3);
 }
 
 TEST_F(CheatMenuScreenTest, RTriggerShowsTheMessageOverTheTableThenEmptiesIt) {
   load_table("1,6020,42,Lives\n2,7000,1,x\n");
   char row0[kCheatSlotRowChars + 1];
-  cheat_slot_row(0, row0, sizeof row0);
+  cheat_slot_row(ctx_, 0, row0, sizeof row0);
 
-  EXPECT_FALSE(carry_out_cheat_step(cheat_menu_press(button_bit(kButtonRTrigger))));
+  EXPECT_FALSE(carry_out_cheat_step(ctx_, cheat_menu_press(ctx_, button_bit(kButtonRTrigger))));
   EXPECT_EQ(table(), "");
   EXPECT_EQ(host_virtual_total_delay(), 1000u);
   EXPECT_TRUE(shows_text(150, 180, "Reset cheat !", kTextYellow));
@@ -149,11 +149,11 @@ TEST_F(CheatMenuScreenTest, WaysOutBlankTheScreen) {
        kCheatItemEnable},
   };
   for (const Case& c : cases) {
-    cheat_menu.item = c.start_item;
+    menu_.item = c.start_item;
     clear_screen(0x1234);
     c.script();
     EXPECT_EQ(run_menu(), 1) << c.what;
-    EXPECT_EQ(cheat_menu.item, c.end_item) << c.what;
+    EXPECT_EQ(menu_.item, c.end_item) << c.what;
     EXPECT_EQ(lit(0, 0, kScreenWidth, kScreenHeight), 0) << c.what;
   }
   EXPECT_EQ(table(), "");
@@ -177,13 +177,13 @@ TEST_F(CheatMenuScreenTest, MessagesAtTheirPlaces) {
   };
   uint32_t delay = 0;
   for (const Case& c : cases) {
-    show_cheat_message(c.message);
+    show_cheat_message(ctx_, c.message);
     delay += 1000;
     EXPECT_TRUE(shows_text(c.x, 180, c.text, c.colour)) << c.text;
     EXPECT_TRUE(shows_text(50, 15, "Scan Old   :", kTextGrey)) << "over the redrawn menu";
     EXPECT_EQ(host_virtual_total_delay(), delay) << c.text;
   }
-  show_cheat_message(CheatMessage::none);
+  show_cheat_message(ctx_, CheatMessage::none);
   EXPECT_EQ(host_virtual_total_delay(), delay);
 }
 
@@ -196,7 +196,7 @@ TEST_F(CheatMenuScreenTest, ActionsOnEmptySlotsOnlyTellSo) {
   press({kCodeB});
   move_down(kCheatItemDelete, kCheatItemAddCheat);
   press({kCodeB, kCodeA});
-  ram_search.scan_new = 0x42;  // nothing went 3 -> 0x42
+  search_.scan_new = 0x42;  // nothing went 3 -> 0x42
   EXPECT_EQ(run_menu(), 1);
   EXPECT_EQ(table(), "");
   EXPECT_EQ(host_virtual_total_delay(), 5000u);
@@ -205,11 +205,11 @@ TEST_F(CheatMenuScreenTest, ActionsOnEmptySlotsOnlyTellSo) {
 TEST_F(CheatMenuScreenTest, MenuDrawing) {
   std::snprintf(app.game_name, sizeof app.game_name, "demo");
   load_table("1,6020,42,Lives\n2,7000,1,x\n");
-  cheat_menu_enter();  // the snapshot: 0xFF everywhere
-  ram_search.scan_old = 0xA5;
-  cheat_menu.item = kCheatItemScanOld;
-  cheat_menu.slot = 1;
-  draw_cheat_menu();
+  cheat_menu_enter(ctx_);  // the snapshot: 0xFF everywhere
+  search_.scan_old = 0xA5;
+  menu_.item = kCheatItemScanOld;
+  menu_.slot = 1;
+  draw_cheat_menu(ctx_);
 
   // Labels at x = 50: the selected one cyan, "Delete : " yellow, others grey.
   EXPECT_TRUE(shows_text(50, 15, "Scan Old   :", kTextCyan));
@@ -223,10 +223,10 @@ TEST_F(CheatMenuScreenTest, MenuDrawing) {
   // The match list on the "Add Cheat" row and the one below.
   EXPECT_TRUE(shows_text(130, 45, padded("No match", kMatchRowChars), kTextGrey));
   for (uint16_t a : {0x6001, 0x6002, 0x6003, 0x6004, 0x6005, 0x6006, 0x6007}) machine_memory[a] = 3;
-  ram_search.scan_old = 0xFF;  // 0xFF -> 3: the seven bytes set after the snapshot
-  ram_search_run();
-  cheat_menu.item = kCheatItemDelete;
-  draw_cheat_menu();
+  search_.scan_old = 0xFF;  // 0xFF -> 3: the seven bytes set after the snapshot
+  ram_search_run(search_);
+  menu_.item = kCheatItemDelete;
+  draw_cheat_menu(ctx_);
   EXPECT_TRUE(shows_text(130, 45, padded("6001,6002,6003,6004,6005", kMatchRowChars), kTextGrey));
   EXPECT_TRUE(shows_text(130, 55, padded("6006,6007", kMatchRowChars), kTextGrey));
   EXPECT_TRUE(shows_text(50, 135, "Delete : ", kTextCyan));
@@ -247,7 +247,7 @@ TEST_F(CheatMenuScreenTest, EditForgetsTheListSoTheViewerReadsItAgain) {
   press({kCodeSelect});          // leaves the editor, the text unchanged
   press({kCodeA});
   EXPECT_EQ(run_menu(), 1);
-  EXPECT_FALSE(import_list.held);
+  EXPECT_FALSE(list_.held);
   EXPECT_EQ(table(), "");
 
   write_list("6000-02 edited\n");
@@ -272,7 +272,7 @@ TEST_F(CheatMenuQuitTest, StartAndBothTriggersEndTheProgram) {
       {
         // START first: START with RTRIGGER alone resets the table on the way.
         chord({kCodeStart, kCodeR, kCodeL});
-        run_cheat_menu();
+        run_cheat_menu(ctx_);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
@@ -280,7 +280,7 @@ TEST_F(CheatMenuQuitTest, StartAndBothTriggersEndTheProgram) {
         move_down(kCheatItemLoad, kCheatItemImport);
         press({kCodeB});
         chord({kCodeL, kCodeStart, kCodeR});
-        run_cheat_menu();
+        run_cheat_menu(ctx_);
       },
       ::testing::ExitedWithCode(0), "")
       << "from the list viewer";

@@ -75,9 +75,9 @@ class CheatScreenTest : public CheatTest {
 
   // One opening of the menu on the script queued so far, which must leave
   // it; the whole script is used up.
-  static int run_menu() {
+  int run_menu() {
     Watchdog watchdog(10, "run_cheat_menu");
-    const int result = run_cheat_menu();
+    const int result = run_cheat_menu(ctx_);
     EXPECT_EQ(host_virtual_pending(), 0) << "the script was not used up";
     return result;
   }

@@ -51,10 +51,10 @@ const std::vector<FailCase>& fail_cases() {
   return cases;
 }
 
-void prepare(const FailCase& c) {
-  clipboard_clear();
-  set_text(c.text, c.line, c.col);
-  run_script(c.setup);
+void prepare(EditorContext& ed, const FailCase& c) {
+  clipboard_clear(ed);
+  set_text(ed, c.text, c.line, c.col);
+  run_script(ed, c.setup);
 }
 
 class FailingEdit : public EditorTest, public ::testing::WithParamInterface<size_t> {};
@@ -62,20 +62,20 @@ class FailingEdit : public EditorTest, public ::testing::WithParamInterface<size
 TEST_P(FailingEdit, LeavesEverythingAsItWas) {
   const FailCase& c = fail_cases()[GetParam()];
   SCOPED_TRACE(c.name);
-  prepare(c);
-  EditorSnapshot before = EditorSnapshot::take();
-  run_step(c.step);
-  EditorSnapshot done = EditorSnapshot::take();
+  prepare(ed, c);
+  EditorSnapshot before = EditorSnapshot::take(ed);
+  run_step(ed, c.step);
+  EditorSnapshot done = EditorSnapshot::take(ed);
   ASSERT_FALSE(done == before) << "the step must change something";
 
   bool succeeded = false;
   int failures = 0;
   for (long budget = 0; budget < 200 && !succeeded; ++budget) {
-    prepare(c);
+    prepare(ed, c);
     text_alloc_budget = budget;
-    run_step(c.step);
+    run_step(ed, c.step);
     text_alloc_budget = -1;
-    EditorSnapshot got = EditorSnapshot::take();
+    EditorSnapshot got = EditorSnapshot::take(ed);
     if (got == done) {
       succeeded = true;
       break;
@@ -83,8 +83,8 @@ TEST_P(FailingEdit, LeavesEverythingAsItWas) {
     ++failures;
     EXPECT_TRUE(got == before) << "budget " << budget;
     // Still usable: the same step now succeeds.
-    run_step(c.step);
-    EXPECT_TRUE(EditorSnapshot::take() == done) << "budget " << budget;
+    run_step(ed, c.step);
+    EXPECT_TRUE(EditorSnapshot::take(ed) == done) << "budget " << budget;
   }
   EXPECT_TRUE(succeeded);
   EXPECT_GT(failures, 0) << "no budget made the step fail";
@@ -98,24 +98,24 @@ class FullText : public EditorTest {
     EditorTest::SetUp();
     Lines lines(kEditorMaxLines, "line");
     lines[0] = rep('a', 30) + " " + rep('b', 35);
-    set_text(lines, 0, 20);
+    set_text(ed, lines, 0, 20);
   }
 };
 
 TEST_F(FullText, AnEditNeedingAnotherLineChangesNothing) {
   for (const char* step : {"t:x", "split", "sp"}) {
     SCOPED_TRACE(step);
-    EditorSnapshot before = EditorSnapshot::take();
-    run_step(step);
-    EXPECT_TRUE(EditorSnapshot::take() == before);
+    EditorSnapshot before = EditorSnapshot::take(ed);
+    run_step(ed, step);
+    EXPECT_TRUE(EditorSnapshot::take(ed) == before);
   }
-  EXPECT_EQ(editor.line_count, kEditorMaxLines);
+  EXPECT_EQ(ed.text.line_count, kEditorMaxLines);
 }
 
 TEST_F(FullText, EditsThatKeepTheLineCountStillWork) {
-  run_script("bs del t:z");
-  EXPECT_EQ(text_dump()[0], rep('a', 19) + "z" + rep('a', 9) + " " + rep('b', 35));
-  EXPECT_EQ(editor.line_count, kEditorMaxLines);
+  run_script(ed, "bs del t:z");
+  EXPECT_EQ(text_dump(ed)[0], rep('a', 19) + "z" + rep('a', 9) + " " + rep('b', 35));
+  EXPECT_EQ(ed.text.line_count, kEditorMaxLines);
 }
 
 }  // namespace

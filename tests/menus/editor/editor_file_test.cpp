@@ -57,40 +57,40 @@ TEST_P(LoadText, GivesLines) {
   const LoadCase& c = load_cases()[GetParam()];
   SCOPED_TRACE(c.name);
   put_file(path_, c.bytes);
-  ASSERT_EQ(load_text(path_.c_str()), 0);
-  EXPECT_EQ(text_dump(), c.want);
-  EXPECT_EQ(editor.cursor_line, 0);
-  EXPECT_EQ(editor.cursor_col, 0);
-  EXPECT_FALSE(editor.modified);
-  EXPECT_STREQ(editor.file_name, path_.c_str());
+  ASSERT_EQ(load_text(ed, path_.c_str()), 0);
+  EXPECT_EQ(text_dump(ed), c.want);
+  EXPECT_EQ(ed.text.cursor_line, 0);
+  EXPECT_EQ(ed.text.cursor_col, 0);
+  EXPECT_FALSE(ed.text.modified);
+  EXPECT_STREQ(ed.text.file_name, path_.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadText, ::testing::Range<size_t>(0, load_cases().size()));
 
 TEST_F(EditorFileTest, MissingFileFailsWithAnEmptyText) {
-  set_text({"old"});
-  EXPECT_EQ(load_text(dir_.file("none.txt").c_str()), 1);
-  EXPECT_EQ(text_dump(), Lines({""}));
+  set_text(ed, {"old"});
+  EXPECT_EQ(load_text(ed, dir_.file("none.txt").c_str()), 1);
+  EXPECT_EQ(text_dump(ed), Lines({""}));
 }
 
 TEST_F(EditorFileTest, ATabCountsAsOneColumn) {
   put_file(path_, "a\tb\n");
-  ASSERT_EQ(load_text(path_.c_str()), 0);
-  EXPECT_EQ(editor_line_length(0), 3);
-  cursor_right();
-  cursor_right();
-  EXPECT_EQ(editor_line_text(0)[editor.cursor_col], 'b');
+  ASSERT_EQ(load_text(ed, path_.c_str()), 0);
+  EXPECT_EQ(editor_line_length(ed, 0), 3);
+  cursor_right(ed);
+  cursor_right(ed);
+  EXPECT_EQ(editor_line_text(ed, 0)[ed.text.cursor_col], 'b');
 }
 
 TEST_F(EditorFileTest, LfFileIsSavedWithCrLf) {
   put_file(path_, "abc\ndef\n");
-  editor_open(path_.c_str());
-  line_end();
-  insert_char('x');
-  editor_close(path_.c_str(), &comment_exists_);
+  editor_open(ed, path_.c_str());
+  line_end(ed);
+  insert_char(ed, 'x');
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "abcx\r\ndef\r\n\r\n");
   EXPECT_EQ(comment_exists_, 1);
-  EXPECT_FALSE(editor.modified);
+  EXPECT_FALSE(ed.text.modified);
   EXPECT_FALSE(exists(path_ + ".tmp"));
 }
 
@@ -100,22 +100,22 @@ TEST_F(EditorFileTest, A200CharacterParagraphIsSavedAsOneLine) {
   para.resize(199);
   para += "z";
   put_file(path_, para + "\n");
-  editor_open(path_.c_str());
-  ASSERT_GE(editor.line_count, 4);
-  for (int i = 0; i + 1 < editor.line_count; ++i) {
-    EXPECT_LE(editor_line_length(i), kEditorWrapCol);
-    EXPECT_EQ(editor_line_continues(i), i + 2 < editor.line_count) << i;
+  editor_open(ed, path_.c_str());
+  ASSERT_GE(ed.text.line_count, 4);
+  for (int i = 0; i + 1 < ed.text.line_count; ++i) {
+    EXPECT_LE(editor_line_length(ed, i), kEditorWrapCol);
+    EXPECT_EQ(editor_line_continues(ed, i), i + 2 < ed.text.line_count) << i;
   }
   // Unchanged: leaving writes nothing.
   put_file(path_, "sentinel");
-  editor_close(path_.c_str(), &comment_exists_);
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "sentinel");
   // Changed: the paragraph goes back as one line.
-  text_bottom();
-  cursor_up();
-  line_end();
-  insert_char('!');
-  editor_close(path_.c_str(), &comment_exists_);
+  text_bottom(ed);
+  cursor_up(ed);
+  line_end(ed);
+  insert_char(ed, '!');
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), para + "!\r\n\r\n");
 }
 
@@ -124,18 +124,18 @@ TEST_F(EditorFileTest, LongWordsAndLongLinesSurviveSaving) {
   std::string line;
   for (int n = 0; line.size() < 3000; ++n) line += "w" + std::to_string(n) + " ";
   put_file(path_, word + "\n" + line + "\n" + rep('y', 2047) + "\nend\n");
-  editor_open(path_.c_str());
-  EXPECT_EQ(text_dump()[0], rep('x', 66) + "|");
-  insert_char('>');
-  editor_close(path_.c_str(), &comment_exists_);
+  editor_open(ed, path_.c_str());
+  EXPECT_EQ(text_dump(ed)[0], rep('x', 66) + "|");
+  insert_char(ed, '>');
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_),
             ">" + word + "\r\n" + line + "\r\n" + rep('y', 2047) + "\r\nend\r\n\r\n");
 }
 
 TEST_F(EditorFileTest, ALineOfExactly2047BytesAddsNoEmptyLine) {
   put_file(path_, rep('y', 2047) + "\r\nend\n");
-  ASSERT_EQ(load_text(path_.c_str()), 0);
-  Lines lines = text_dump();
+  ASSERT_EQ(load_text(ed, path_.c_str()), 0);
+  Lines lines = text_dump(ed);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[lines.size() - 2], "end");
   EXPECT_EQ(lines[lines.size() - 3], "y");
@@ -144,25 +144,25 @@ TEST_F(EditorFileTest, ALineOfExactly2047BytesAddsNoEmptyLine) {
 TEST_F(EditorFileTest, EmptyTextDeletesTheFile) {
   put_file(path_, "abc\n");
   comment_exists_ = 1;
-  editor_open(path_.c_str());
-  for (int n = 0; n < 5; ++n) delete_forward();
-  ASSERT_EQ(text_dump(), Lines({""}));
-  editor_close(path_.c_str(), &comment_exists_);
+  editor_open(ed, path_.c_str());
+  for (int n = 0; n < 5; ++n) delete_forward(ed);
+  ASSERT_EQ(text_dump(ed), Lines({""}));
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_FALSE(exists(path_));
   EXPECT_EQ(comment_exists_, 0);
 }
 
 TEST_F(EditorFileTest, OpeningAMissingCommentAndLeavingCreatesNothing) {
   std::string missing = dir_.file("new.txt");
-  editor_open(missing.c_str());
-  EXPECT_EQ(text_dump(), Lines({""}));
-  EXPECT_STREQ(editor.file_name, missing.c_str());
-  editor_close(missing.c_str(), &comment_exists_);
+  editor_open(ed, missing.c_str());
+  EXPECT_EQ(text_dump(ed), Lines({""}));
+  EXPECT_STREQ(ed.text.file_name, missing.c_str());
+  editor_close(ed, missing.c_str(), &comment_exists_);
   EXPECT_FALSE(exists(missing));
   // Typing and leaving creates it.
-  editor_open(missing.c_str());
-  insert_char('a');
-  editor_close(missing.c_str(), &comment_exists_);
+  editor_open(ed, missing.c_str());
+  insert_char(ed, 'a');
+  editor_close(ed, missing.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(missing), "a\r\n");
   EXPECT_EQ(comment_exists_, 1);
 }
@@ -171,49 +171,49 @@ TEST_F(EditorFileTest, ReopeningTheSameFileKeepsTextCursorAndView) {
   std::string text;
   for (int n = 0; n < 40; ++n) text += "line " + std::to_string(n) + "\n";
   put_file(path_, text);
-  editor_open(path_.c_str());
-  for (int n = 0; n < 30; ++n) cursor_down();
-  line_end();
-  insert_char('!');
-  editor_close(path_.c_str(), &comment_exists_);
-  Lines before = text_dump();
-  int view_top = editor.view_top;
+  editor_open(ed, path_.c_str());
+  for (int n = 0; n < 30; ++n) cursor_down(ed);
+  line_end(ed);
+  insert_char(ed, '!');
+  editor_close(ed, path_.c_str(), &comment_exists_);
+  Lines before = text_dump(ed);
+  int view_top = ed.text.view_top;
   ASSERT_GT(view_top, 0);
-  editor_open(path_.c_str());
-  EXPECT_EQ(text_dump(), before);
-  EXPECT_EQ(editor.cursor_line, 30);
-  EXPECT_EQ(editor.cursor_col, 8);
-  EXPECT_EQ(editor.view_top, view_top);
-  EXPECT_FALSE(editor.modified);
+  editor_open(ed, path_.c_str());
+  EXPECT_EQ(text_dump(ed), before);
+  EXPECT_EQ(ed.text.cursor_line, 30);
+  EXPECT_EQ(ed.text.cursor_col, 8);
+  EXPECT_EQ(ed.text.view_top, view_top);
+  EXPECT_FALSE(ed.text.modified);
   std::string other = dir_.file("other.txt");
   put_file(other, "other\n");
   // Another file replaces the text.
-  editor_open(other.c_str());
-  EXPECT_EQ(text_dump(), Lines({"other", ""}));
-  EXPECT_EQ(editor.cursor_line, 0);
+  editor_open(ed, other.c_str());
+  EXPECT_EQ(text_dump(ed), Lines({"other", ""}));
+  EXPECT_EQ(ed.text.cursor_line, 0);
 }
 
 TEST_F(EditorFileTest, AFailedSaveKeepsTheTextModified) {
   std::string bad = dir_.file("no_dir/game.txt");
-  editor_open(bad.c_str());
-  insert_char('a');
-  EXPECT_EQ(save_text(bad.c_str()), 1);
-  EXPECT_TRUE(editor.modified);
+  editor_open(ed, bad.c_str());
+  insert_char(ed, 'a');
+  EXPECT_EQ(save_text(ed, bad.c_str()), 1);
+  EXPECT_TRUE(ed.text.modified);
   EXPECT_EQ(comment_exists_, 0);
   // Reopened, the text is still there and is saved once the place exists.
-  editor_open(bad.c_str());
-  EXPECT_EQ(text_dump(), Lines({"a"}));
+  editor_open(ed, bad.c_str());
+  EXPECT_EQ(text_dump(ed), Lines({"a"}));
   dir_.make_dir("no_dir");
-  editor_close(bad.c_str(), &comment_exists_);
+  editor_close(ed, bad.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(bad), "a\r\n");
 }
 
 TEST_F(EditorFileTest, SavingReplacesALongerOldFile) {
   put_file(path_, "short\n");
-  editor_open(path_.c_str());
+  editor_open(ed, path_.c_str());
   put_file(path_, rep('q', 5000));
-  insert_char('a');
-  editor_close(path_.c_str(), &comment_exists_);
+  insert_char(ed, 'a');
+  editor_close(ed, path_.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(path_), "ashort\r\n\r\n");
 }
 
@@ -221,26 +221,26 @@ TEST_F(EditorFileTest, OutOfMemoryWhileLoadingNeverOverwritesTheFile) {
   std::string text = "one\ntwo\nthree\nfour\n";
   put_file(path_, text);
   text_alloc_budget = 3;
-  EXPECT_EQ(load_text(path_.c_str()), 2);
+  EXPECT_EQ(load_text(ed, path_.c_str()), 2);
   text_alloc_budget = -1;
-  EXPECT_EQ(text_dump(), Lines({""}));
-  insert_char('x');
-  EXPECT_EQ(save_text(path_.c_str()), 1);
+  EXPECT_EQ(text_dump(ed), Lines({""}));
+  insert_char(ed, 'x');
+  EXPECT_EQ(save_text(ed, path_.c_str()), 1);
   EXPECT_EQ(get_file(path_), text);
   // The next opening loads the file again.
-  editor_open(path_.c_str());
-  EXPECT_EQ(text_dump(), Lines({"one", "two", "three", "four", ""}));
+  editor_open(ed, path_.c_str());
+  EXPECT_EQ(text_dump(ed), Lines({"one", "two", "three", "four", ""}));
 }
 
 TEST_F(EditorFileTest, AFileTooLongForTheTextIsNeverOverwritten) {
   std::string text;
   for (int n = 0; n < kEditorMaxLines + 10; ++n) text += "a\n";
   put_file(path_, text);
-  ASSERT_EQ(load_text(path_.c_str()), 0);
-  EXPECT_EQ(editor.line_count, kEditorMaxLines);
-  text_bottom();
-  insert_char('x');
-  EXPECT_EQ(save_text(path_.c_str()), 1);
+  ASSERT_EQ(load_text(ed, path_.c_str()), 0);
+  EXPECT_EQ(ed.text.line_count, kEditorMaxLines);
+  text_bottom(ed);
+  insert_char(ed, 'x');
+  EXPECT_EQ(save_text(ed, path_.c_str()), 1);
   EXPECT_EQ(get_file(path_), text);
 }
 

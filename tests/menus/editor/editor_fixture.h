@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_cursor.h"
 #include "menus/editor/editor_store.h"
 #include "menus/editor/editor_text.h"
@@ -19,9 +20,9 @@
 
 using Lines = std::vector<std::string>;
 
-inline std::string line_dump(int i) {
-  std::string s(editor_line_text(i), editor_line_length(i));
-  uint8_t flags = editor_line_flags(i);
+inline std::string line_dump(const EditorContext& ed, int i) {
+  std::string s(editor_line_text(ed, i), editor_line_length(ed, i));
+  uint8_t flags = editor_line_flags(ed, i);
   if (flags & kLineCutInWord)
     s += '|';
   else if (flags & kLineContinues)
@@ -29,17 +30,17 @@ inline std::string line_dump(int i) {
   return s;
 }
 
-inline Lines text_dump() {
+inline Lines text_dump(const EditorContext& ed) {
   Lines out;
-  for (int i = 0; i < editor.line_count; ++i) out.push_back(line_dump(i));
+  for (int i = 0; i < ed.text.line_count; ++i) out.push_back(line_dump(ed, i));
   return out;
 }
 
 // Replaces the text with lines, the cursor at (line, col) as a horizontal
 // move would leave it.
-inline void set_text(const Lines& lines, int line = 0, int col = 0) {
-  editor_reset();
-  store_free_all();
+inline void set_text(EditorContext& ed, const Lines& lines, int line = 0, int col = 0) {
+  editor_reset(ed);
+  store_free_all(ed);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string s = lines[i];
     uint8_t flags = 0;
@@ -50,81 +51,81 @@ inline void set_text(const Lines& lines, int line = 0, int col = 0) {
       flags = kLineContinues;
       s.pop_back();
     }
-    store_insert_line(static_cast<int>(i), s.data(), static_cast<int>(s.size()), flags);
+    store_insert_line(ed, static_cast<int>(i), s.data(), static_cast<int>(s.size()), flags);
   }
-  if (editor.line_count == 0) store_insert_line(0, "", 0, 0);
-  editor.cursor_line = line;
-  editor.cursor_col = col;
-  follow_cursor(CursorMove::kHorizontal);
-  editor.moved = false;
-  editor.modified = false;
+  if (ed.text.line_count == 0) store_insert_line(ed, 0, "", 0, 0);
+  ed.text.cursor_line = line;
+  ed.text.cursor_col = col;
+  follow_cursor(ed, CursorMove::kHorizontal);
+  ed.text.moved = false;
+  ed.text.modified = false;
 }
 
-inline std::vector<std::string> clip_dump() {
+inline std::vector<std::string> clip_dump(const EditorContext& ed) {
   std::vector<std::string> out;
-  for (int n = 0; n < clipboard.count; ++n)
-    out.emplace_back(clipboard.pieces[n].bytes, clipboard.pieces[n].length);
+  for (int n = 0; n < ed.clipboard.count; ++n)
+    out.emplace_back(ed.clipboard.pieces[n].bytes, ed.clipboard.pieces[n].length);
   return out;
 }
 
 // Runs one step of a script: a word naming an operation, "t:<text>" typing
 // the text, "at:<line>,<col>" placing the cursor, "sp" and "tab" typing a
 // space and a tab.
-inline void run_step(const std::string& step) {
+inline void run_step(EditorContext& ed, const std::string& step) {
   if (step.rfind("t:", 0) == 0) {
-    for (char c : step.substr(2)) insert_char(static_cast<uint8_t>(c));
+    for (char c : step.substr(2)) insert_char(ed, static_cast<uint8_t>(c));
   } else if (step.rfind("at:", 0) == 0) {
     int line = std::atoi(step.c_str() + 3);
     int col = std::atoi(step.c_str() + step.find(',') + 1);
-    editor.cursor_line = line;
-    editor.cursor_col = col;
-    follow_cursor(CursorMove::kHorizontal);
+    ed.text.cursor_line = line;
+    ed.text.cursor_col = col;
+    follow_cursor(ed, CursorMove::kHorizontal);
   } else if (step == "up") {
-    cursor_up();
+    cursor_up(ed);
   } else if (step == "down") {
-    cursor_down();
+    cursor_down(ed);
   } else if (step == "left") {
-    cursor_left();
+    cursor_left(ed);
   } else if (step == "right") {
-    cursor_right();
+    cursor_right(ed);
   } else if (step == "wl") {
-    word_left();
+    word_left(ed);
   } else if (step == "wr") {
-    word_right();
+    word_right(ed);
   } else if (step == "pgup") {
-    page_up();
+    page_up(ed);
   } else if (step == "pgdn") {
-    page_down();
+    page_down(ed);
   } else if (step == "home") {
-    line_start();
+    line_start(ed);
   } else if (step == "end") {
-    line_end();
+    line_end(ed);
   } else if (step == "top") {
-    text_top();
+    text_top(ed);
   } else if (step == "bottom") {
-    text_bottom();
+    text_bottom(ed);
   } else if (step == "split") {
-    split_line();
+    split_line(ed);
   } else if (step == "del") {
-    delete_forward();
+    delete_forward(ed);
   } else if (step == "bs") {
-    delete_backward();
+    delete_backward(ed);
   } else if (step == "clear") {
-    clear_line();
+    clear_line(ed);
   } else if (step == "mark") {
-    toggle_marking();
+    toggle_marking(ed);
   } else if (step == "copy") {
-    copy_region();
+    copy_region(ed);
   } else if (step == "cut") {
-    cut_region();
+    cut_region(ed);
   } else if (step == "paste") {
-    paste();
+    paste(ed);
   } else if (step == "reflow") {
-    reflow_paragraph(editor.cursor_line);
+    reflow_paragraph(ed, ed.text.cursor_line);
   } else if (step == "sp") {
-    insert_char(' ');
+    insert_char(ed, ' ');
   } else if (step == "tab") {
-    insert_char(kEditorTab);
+    insert_char(ed, kEditorTab);
   } else {
     ADD_FAILURE() << "unknown step " << step;
   }
@@ -138,8 +139,8 @@ inline std::vector<std::string> split_script(const std::string& script) {
   return steps;
 }
 
-inline void run_script(const std::string& script) {
-  for (const std::string& step : split_script(script)) run_step(step);
+inline void run_script(EditorContext& ed, const std::string& script) {
+  for (const std::string& step : split_script(script)) run_step(ed, step);
 }
 
 // Everything an editing operation may change.
@@ -150,10 +151,10 @@ struct EditorSnapshot {
   bool at_end, marking, modified;
   int mark[4];
 
-  static EditorSnapshot take() {
-    const EditorText& e = editor;
-    return {text_dump(),
-            clip_dump(),
+  static EditorSnapshot take(const EditorContext& ed) {
+    const EditorText& e = ed.text;
+    return {text_dump(ed),
+            clip_dump(ed),
             e.cursor_line,
             e.cursor_col,
             e.view_top,
@@ -173,13 +174,16 @@ struct EditorSnapshot {
   }
 };
 
+// Each test edits its own text: one empty line, an empty clipboard.
 class EditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     text_alloc_budget = -1;
-    clipboard_clear();
-    editor_reset();
-    editor.modified = false;
+    editor_reset(ed);
   }
-  void TearDown() override { text_alloc_budget = -1; }
+  void TearDown() override {
+    text_alloc_budget = -1;
+    editor_free(ed);
+  }
+  EditorContext ed;
 };

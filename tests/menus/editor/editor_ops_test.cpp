@@ -293,11 +293,11 @@ class EditScript : public EditorTest, public ::testing::WithParamInterface<size_
 TEST_P(EditScript, LeavesLinesAndCursor) {
   const EditCase& c = edit_cases()[GetParam()];
   SCOPED_TRACE(c.name);
-  set_text(c.text, c.line, c.col);
-  run_script(c.script);
-  EXPECT_EQ(text_dump(), c.want);
-  EXPECT_EQ(editor.cursor_line, c.want_line);
-  EXPECT_EQ(editor.cursor_col, c.want_col);
+  set_text(ed, c.text, c.line, c.col);
+  run_script(ed, c.script);
+  EXPECT_EQ(text_dump(ed), c.want);
+  EXPECT_EQ(ed.text.cursor_line, c.want_line);
+  EXPECT_EQ(ed.text.cursor_col, c.want_col);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditScript, ::testing::Range<size_t>(0, edit_cases().size()));
@@ -398,171 +398,171 @@ class MoveScript : public EditorTest, public ::testing::WithParamInterface<size_
 TEST_P(MoveScript, VisitsPositions) {
   const MoveCase& c = move_cases()[GetParam()];
   SCOPED_TRACE(c.name);
-  set_text(c.text, c.line, c.col);
-  Lines before = text_dump();
+  set_text(ed, c.text, c.line, c.col);
+  Lines before = text_dump(ed);
   std::vector<std::string> steps = split_script(c.script);
   ASSERT_EQ(steps.size(), c.trail.size());
   for (size_t n = 0; n < steps.size(); ++n) {
-    run_step(steps[n]);
-    EXPECT_EQ(std::make_pair(editor.cursor_line, editor.cursor_col), c.trail[n])
+    run_step(ed, steps[n]);
+    EXPECT_EQ(std::make_pair(ed.text.cursor_line, ed.text.cursor_col), c.trail[n])
         << "after step " << n << " (" << steps[n] << ")";
-    EXPECT_TRUE(editor.moved);
+    EXPECT_TRUE(ed.text.moved);
   }
-  EXPECT_EQ(text_dump(), before);
-  EXPECT_FALSE(editor.modified);
+  EXPECT_EQ(text_dump(ed), before);
+  EXPECT_FALSE(ed.text.modified);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveScript, ::testing::Range<size_t>(0, move_cases().size()));
 
 TEST_F(EditorTest, LineEndSetsTheEndFlagAndHighestColumn) {
-  set_text({"abc", "de"}, 0, 1);
-  line_end();
-  EXPECT_TRUE(editor.at_end);
-  EXPECT_EQ(editor.want_col, kEditorMaxCol);
-  cursor_left();
-  EXPECT_FALSE(editor.at_end);
-  EXPECT_EQ(editor.want_col, 2);
+  set_text(ed, {"abc", "de"}, 0, 1);
+  line_end(ed);
+  EXPECT_TRUE(ed.text.at_end);
+  EXPECT_EQ(ed.text.want_col, kEditorMaxCol);
+  cursor_left(ed);
+  EXPECT_FALSE(ed.text.at_end);
+  EXPECT_EQ(ed.text.want_col, 2);
 }
 
 TEST_F(EditorTest, ViewFollowsTheCursor) {
-  set_text(Lines(60, "abc"), 0, 0);
-  for (int n = 0; n < 30; ++n) cursor_down();
-  EXPECT_EQ(editor.view_top, 30 - (kEditorRows - 1));
-  text_top();
-  EXPECT_EQ(editor.view_top, 0);
-  page_down();
-  EXPECT_EQ(editor.view_top, 1);
+  set_text(ed, Lines(60, "abc"), 0, 0);
+  for (int n = 0; n < 30; ++n) cursor_down(ed);
+  EXPECT_EQ(ed.text.view_top, 30 - (kEditorRows - 1));
+  text_top(ed);
+  EXPECT_EQ(ed.text.view_top, 0);
+  page_down(ed);
+  EXPECT_EQ(ed.text.view_top, 1);
 
-  set_text({"ab"}, 0, 2);
-  for (int n = 0; n < 70; ++n) cursor_right();
-  EXPECT_EQ(editor.cursor_col, 72);
-  EXPECT_EQ(editor.view_left, 72 - (kEditorCols - 1));
-  cursor_left();
-  EXPECT_EQ(editor.view_left, 7);
-  line_start();
-  EXPECT_EQ(editor.view_left, 0);
+  set_text(ed, {"ab"}, 0, 2);
+  for (int n = 0; n < 70; ++n) cursor_right(ed);
+  EXPECT_EQ(ed.text.cursor_col, 72);
+  EXPECT_EQ(ed.text.view_left, 72 - (kEditorCols - 1));
+  cursor_left(ed);
+  EXPECT_EQ(ed.text.view_left, 7);
+  line_start(ed);
+  EXPECT_EQ(ed.text.view_left, 0);
   // Going left of the view jumps back by a third of its width.
-  run_script("at:0,200 at:0,100");
-  EXPECT_EQ(editor.view_left, 100 - kEditorViewBackJump);
+  run_script(ed, "at:0,200 at:0,100");
+  EXPECT_EQ(ed.text.view_left, 100 - kEditorViewBackJump);
 }
 
 TEST_F(EditorTest, MarkingFollowsMovesAndShrinksFromBelow) {
-  set_text(Lines(8, "0123456789"), 3, 5);
-  toggle_marking();
-  cursor_down();
-  cursor_down();
-  cursor_up();
-  EXPECT_TRUE(editor.marking);
-  EXPECT_EQ(editor.mark_start_line, 3);
-  EXPECT_EQ(editor.mark_start_col, 5);
-  EXPECT_EQ(editor.mark_end_line, 4);
-  EXPECT_EQ(editor.mark_end_col, 5);
+  set_text(ed, Lines(8, "0123456789"), 3, 5);
+  toggle_marking(ed);
+  cursor_down(ed);
+  cursor_down(ed);
+  cursor_up(ed);
+  EXPECT_TRUE(ed.text.marking);
+  EXPECT_EQ(ed.text.mark_start_line, 3);
+  EXPECT_EQ(ed.text.mark_start_col, 5);
+  EXPECT_EQ(ed.text.mark_end_line, 4);
+  EXPECT_EQ(ed.text.mark_end_col, 5);
   // line_start does not extend the region.
-  line_start();
-  EXPECT_EQ(editor.mark_end_col, 5);
+  line_start(ed);
+  EXPECT_EQ(ed.text.mark_end_col, 5);
 }
 
 TEST_F(EditorTest, MarkingShrinksFromAboveWhenMovingDownFromTheStart) {
-  set_text(Lines(8, "0123456789"), 5, 5);
-  toggle_marking();
-  run_script("up up up");
-  EXPECT_EQ(editor.mark_start_line, 2);
-  EXPECT_EQ(editor.mark_end_line, 5);
-  cursor_down();
-  EXPECT_EQ(editor.mark_start_line, 3);
-  EXPECT_EQ(editor.mark_start_col, 5);
-  EXPECT_EQ(editor.mark_end_line, 5);
+  set_text(ed, Lines(8, "0123456789"), 5, 5);
+  toggle_marking(ed);
+  run_script(ed, "up up up");
+  EXPECT_EQ(ed.text.mark_start_line, 2);
+  EXPECT_EQ(ed.text.mark_end_line, 5);
+  cursor_down(ed);
+  EXPECT_EQ(ed.text.mark_start_line, 3);
+  EXPECT_EQ(ed.text.mark_start_col, 5);
+  EXPECT_EQ(ed.text.mark_end_line, 5);
   // Coming up past the start moves the start again.
-  run_script("up up");
-  EXPECT_EQ(editor.mark_start_line, 1);
-  EXPECT_EQ(editor.mark_end_line, 5);
+  run_script(ed, "up up");
+  EXPECT_EQ(ed.text.mark_start_line, 1);
+  EXPECT_EQ(ed.text.mark_end_line, 5);
 }
 
 TEST_F(EditorTest, MarkedCellsFollowTheRegionRules) {
-  set_text(Lines(5, "0123456789"), 1, 3);
-  toggle_marking();
-  EXPECT_FALSE(editor_cell_marked(1, 3));  // empty region
-  cursor_right();
-  cursor_right();
-  EXPECT_TRUE(editor_cell_marked(1, 3));
-  EXPECT_TRUE(editor_cell_marked(1, 5));
-  EXPECT_FALSE(editor_cell_marked(1, 6));
-  cursor_down();
-  cursor_down();  // region (1,3)-(3,5)
-  EXPECT_FALSE(editor_cell_marked(1, 2));
-  EXPECT_TRUE(editor_cell_marked(1, 9));
-  EXPECT_TRUE(editor_cell_marked(2, 0));
-  EXPECT_TRUE(editor_cell_marked(3, 5));
-  EXPECT_FALSE(editor_cell_marked(3, 6));
-  toggle_marking();
-  EXPECT_FALSE(editor_cell_marked(2, 0));
+  set_text(ed, Lines(5, "0123456789"), 1, 3);
+  toggle_marking(ed);
+  EXPECT_FALSE(editor_cell_marked(ed, 1, 3));  // empty region
+  cursor_right(ed);
+  cursor_right(ed);
+  EXPECT_TRUE(editor_cell_marked(ed, 1, 3));
+  EXPECT_TRUE(editor_cell_marked(ed, 1, 5));
+  EXPECT_FALSE(editor_cell_marked(ed, 1, 6));
+  cursor_down(ed);
+  cursor_down(ed);  // region (1,3)-(3,5)
+  EXPECT_FALSE(editor_cell_marked(ed, 1, 2));
+  EXPECT_TRUE(editor_cell_marked(ed, 1, 9));
+  EXPECT_TRUE(editor_cell_marked(ed, 2, 0));
+  EXPECT_TRUE(editor_cell_marked(ed, 3, 5));
+  EXPECT_FALSE(editor_cell_marked(ed, 3, 6));
+  toggle_marking(ed);
+  EXPECT_FALSE(editor_cell_marked(ed, 2, 0));
 }
 
 TEST_F(EditorTest, EditsSetModifiedAndClearMarkingMovesDoNot) {
-  set_text({"abc"}, 0, 1);
-  toggle_marking();
-  cursor_right();
-  EXPECT_TRUE(editor.marking);
-  EXPECT_FALSE(editor.modified);
-  copy_region();
-  EXPECT_FALSE(editor.marking);
-  EXPECT_FALSE(editor.modified);
-  EXPECT_EQ(clip_dump(), std::vector<std::string>({"bc"}));
-  toggle_marking();
-  insert_char('x');
-  EXPECT_FALSE(editor.marking);
-  EXPECT_TRUE(editor.modified);
+  set_text(ed, {"abc"}, 0, 1);
+  toggle_marking(ed);
+  cursor_right(ed);
+  EXPECT_TRUE(ed.text.marking);
+  EXPECT_FALSE(ed.text.modified);
+  copy_region(ed);
+  EXPECT_FALSE(ed.text.marking);
+  EXPECT_FALSE(ed.text.modified);
+  EXPECT_EQ(clip_dump(ed), std::vector<std::string>({"bc"}));
+  toggle_marking(ed);
+  insert_char(ed, 'x');
+  EXPECT_FALSE(ed.text.marking);
+  EXPECT_TRUE(ed.text.modified);
 }
 
 TEST_F(EditorTest, CopyOverLinesTakesEmptyPiecesForEmptyLines) {
-  set_text({"ab", "", "cd"}, 0, 1);
-  run_script("mark down down copy");
-  EXPECT_EQ(clip_dump(), std::vector<std::string>({"b", "", "cd"}));
+  set_text(ed, {"ab", "", "cd"}, 0, 1);
+  run_script(ed, "mark down down copy");
+  EXPECT_EQ(clip_dump(ed), std::vector<std::string>({"b", "", "cd"}));
 }
 
 TEST_F(EditorTest, ResetLeavesOneEmptyLine) {
-  set_text({"abc", "def"}, 1, 2);
-  toggle_marking();
-  line_end();
-  editor_reset();
-  EXPECT_EQ(text_dump(), Lines({""}));
-  EXPECT_EQ(editor.cursor_line, 0);
-  EXPECT_EQ(editor.cursor_col, 0);
-  EXPECT_FALSE(editor.marking);
-  EXPECT_FALSE(editor.at_end);
-  EXPECT_EQ(editor.want_col, 0);
+  set_text(ed, {"abc", "def"}, 1, 2);
+  toggle_marking(ed);
+  line_end(ed);
+  editor_reset(ed);
+  EXPECT_EQ(text_dump(ed), Lines({""}));
+  EXPECT_EQ(ed.text.cursor_line, 0);
+  EXPECT_EQ(ed.text.cursor_col, 0);
+  EXPECT_FALSE(ed.text.marking);
+  EXPECT_FALSE(ed.text.at_end);
+  EXPECT_EQ(ed.text.want_col, 0);
 }
 
 TEST_F(EditorTest, LineCapacityGrowsByHalfUpToTheLineLimit) {
-  set_text({"abcd"});
+  set_text(ed, {"abcd"});
   struct Step {
     int need, capacity;
   } steps[] = {
       {4, 4}, {5, 5 * 3 / 2 + 1}, {8, 8}, {9, 9 * 3 / 2 + 1}, {2000, kEditorMaxLineLength}};
   for (const Step& s : steps) {
-    EditorLine* line = store_writable(0, s.need);
+    EditorLine* line = store_writable(ed, 0, s.need);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->capacity, s.capacity) << s.need;
   }
-  EXPECT_EQ(text_dump(), Lines({"abcd"}));
+  EXPECT_EQ(text_dump(ed), Lines({"abcd"}));
 }
 
 TEST_F(EditorTest, AFullLineTakesNoMoreCharacters) {
   std::string full(kEditorMaxLineLength, 'a');
-  set_text({full}, 0, 100);
-  insert_char('x');
-  EXPECT_EQ(text_dump(), Lines({full}));
-  EXPECT_EQ(editor.cursor_col, 100);
-  EXPECT_FALSE(editor.modified);
+  set_text(ed, {full}, 0, 100);
+  insert_char(ed, 'x');
+  EXPECT_EQ(text_dump(ed), Lines({full}));
+  EXPECT_EQ(ed.text.cursor_col, 100);
+  EXPECT_FALSE(ed.text.modified);
 }
 
 TEST_F(EditorTest, PaddingToTheLastColumnWrapsTheLine) {
-  set_text({""}, 0, kEditorMaxCol);
-  insert_char('x');
+  set_text(ed, {""}, 0, kEditorMaxCol);
+  insert_char(ed, 'x');
   // The padding spaces vanish into soft breaks; the x ends the text.
-  Lines lines = text_dump();
+  Lines lines = text_dump(ed);
   EXPECT_EQ(lines.back(), "x");
-  for (int i = 0; i < editor.line_count; ++i) EXPECT_LE(editor_line_length(i), kEditorWrapCol);
+  for (int i = 0; i < ed.text.line_count; ++i) EXPECT_LE(editor_line_length(ed, i), kEditorWrapCol);
 }
 
 }  // namespace
@@ -571,17 +571,17 @@ namespace {
 
 TEST_F(EditorTest, ReflowOfAWrappedParagraphChangesNothing) {
   std::string para = std::string(40, 'a') + " " + std::string(40, 'b');
-  set_text({para}, 0, 0);
-  reflow_paragraph(0);
-  EXPECT_TRUE(editor.modified);
-  Lines wrapped = text_dump();
-  editor.modified = false;
-  run_script("down right");
-  reflow_paragraph(0);
-  EXPECT_EQ(text_dump(), wrapped);
-  EXPECT_FALSE(editor.modified);
-  EXPECT_EQ(editor.cursor_line, 1);
-  EXPECT_EQ(editor.cursor_col, 1);
+  set_text(ed, {para}, 0, 0);
+  reflow_paragraph(ed, 0);
+  EXPECT_TRUE(ed.text.modified);
+  Lines wrapped = text_dump(ed);
+  ed.text.modified = false;
+  run_script(ed, "down right");
+  reflow_paragraph(ed, 0);
+  EXPECT_EQ(text_dump(ed), wrapped);
+  EXPECT_FALSE(ed.text.modified);
+  EXPECT_EQ(ed.text.cursor_line, 1);
+  EXPECT_EQ(ed.text.cursor_col, 1);
 }
 
 }  // namespace
@@ -625,12 +625,13 @@ TEST_F(EditorTest, WrapIntoLinesBreaksAndPlacesTheCursor) {
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    set_text({""});
-    int after = wrap_into_lines(c.text.data(), static_cast<int>(c.text.size()), 0, c.cursor_offset);
-    EXPECT_EQ(text_dump(), c.want);
+    set_text(ed, {""});
+    int after =
+        wrap_into_lines(ed, c.text.data(), static_cast<int>(c.text.size()), 0, c.cursor_offset);
+    EXPECT_EQ(text_dump(ed), c.want);
     EXPECT_EQ(after, static_cast<int>(c.want.size()) - 1);
-    EXPECT_EQ(editor.cursor_line, c.want_line);
-    EXPECT_EQ(editor.cursor_col, c.want_col);
+    EXPECT_EQ(ed.text.cursor_line, c.want_line);
+    EXPECT_EQ(ed.text.cursor_col, c.want_col);
   }
 }
 

@@ -42,8 +42,8 @@ const char* const kMoves[] = {"up",   "down", "left", "right", "wl",  "wr",
 const char* const kEdits[] = {"split", "del",   "bs",     "clear", "mark", "copy",
                               "cut",   "paste", "reflow", "sp",    "tab"};
 
-void check_consistent(const std::string& step) {
-  const EditorText& e = editor;
+void check_consistent(const EditorContext& ed, const std::string& step) {
+  const EditorText& e = ed.text;
   ASSERT_GE(e.line_count, 1) << step;
   ASSERT_LE(e.line_count, kEditorMaxLines) << step;
   for (int i = 0; i < e.line_count; ++i) {
@@ -78,10 +78,10 @@ TEST_P(RandomEdits, KeepTheTextConsistent) {
   std::string path = dir.file("random.txt");
   for (int t = 0; t < kTextsPerSeed; ++t) {
     put_file(path, random_file(rng));
-    ASSERT_EQ(load_text(path.c_str()), 0);
-    check_consistent("load");
+    ASSERT_EQ(load_text(ed, path.c_str()), 0);
+    check_consistent(ed, "load");
     // Pasting again and again can grow the text; a big one is replaced.
-    for (int n = 0; n < kStepsPerText && editor.line_count < kBigText; ++n) {
+    for (int n = 0; n < kStepsPerText && ed.text.line_count < kBigText; ++n) {
       std::string step;
       bool is_move = rng() % 3 == 0;
       if (is_move) {
@@ -93,17 +93,17 @@ TEST_P(RandomEdits, KeepTheTextConsistent) {
       }
       bool starve = rng() % 10 == 0;
       // Snapshots cost a copy of the text, so only the checked steps take one.
-      EditorSnapshot before = is_move || starve ? EditorSnapshot::take() : EditorSnapshot{};
+      EditorSnapshot before = is_move || starve ? EditorSnapshot::take(ed) : EditorSnapshot{};
       long refused = text_alloc_refused;
       if (starve) text_alloc_budget = rng() % 4;
-      run_step(step);
+      run_step(ed, step);
       text_alloc_budget = -1;
       SCOPED_TRACE("seed " + std::to_string(GetParam()) + " text " + std::to_string(t) + " step " +
                    std::to_string(n) + " " + step);
-      check_consistent(step);
+      check_consistent(ed, step);
       if (HasFatalFailure()) return;
       if (!is_move && !starve) continue;
-      EditorSnapshot after = EditorSnapshot::take();
+      EditorSnapshot after = EditorSnapshot::take(ed);
       if (text_alloc_refused != refused) {
         ASSERT_TRUE(after == before) << "a refused allocation left changes";
       }

@@ -28,7 +28,7 @@ class EditorRunTest : public EditorScreenTest {
     host_virtual_push_other();
     push_presses(script);
     Watchdog dog(20, "run_editor");
-    run_editor(path_.c_str(), &comment_exists_);
+    run_editor(ed, path_.c_str(), &comment_exists_);
     EXPECT_EQ(host_virtual_pending(), 0) << "the editor was left before the end of: " << script;
   }
   std::string path_;
@@ -60,9 +60,9 @@ TEST_F(EditorRunTest, TypingReachesTheText) {
   };
   for (const Case& c : cases) {
     std::remove(path_.c_str());
-    editor.file_name[0] = '\0';
+    ed.text.file_name[0] = '\0';
     reset_keypad_state();
-    clipboard_clear();
+    clipboard_clear(ed);
     run(c.script);
     EXPECT_EQ(get_file(path_), c.saved) << c.script;
   }
@@ -73,7 +73,7 @@ TEST_F(EditorRunTest, ClearLineOnTheKeypadEmptiesTheLine) {
   // so no file is written.
   run("START B B L A SELECT SELECT");
   EXPECT_FALSE(exists(path_));
-  EXPECT_EQ(editor.line_count, 1);
+  EXPECT_EQ(ed.text.line_count, 1);
 }
 
 TEST_F(EditorRunTest, LeavingWritesCrLfLineEnds) {
@@ -90,7 +90,7 @@ TEST_F(EditorRunTest, LeavingWithoutAChangeWritesNothing) {
   const std::string missing = dir_.file("missing.txt");
   host_virtual_push_other();
   push_presses("SELECT");
-  run_editor(missing.c_str(), nullptr);
+  run_editor(ed, missing.c_str(), nullptr);
   EXPECT_FALSE(exists(missing)) << "opening a missing file and leaving creates nothing";
 }
 
@@ -106,7 +106,7 @@ TEST_F(EditorRunTest, ALongParagraphIsShownWrappedAndSavedAsOneLine) {
 TEST_F(EditorRunTest, ReopeningTheSameFileKeepsTextCursorAndView) {
   put_file(path_, "abc\n");
   run("RIGHT RIGHT SELECT");
-  EXPECT_EQ(editor.cursor_col, 2);
+  EXPECT_EQ(ed.text.cursor_col, 2);
   // The file changes on disk meanwhile; the text of the last opening stays.
   put_file(path_, "other\n");
   run("B SELECT");
@@ -116,7 +116,7 @@ TEST_F(EditorRunTest, ReopeningTheSameFileKeepsTextCursorAndView) {
   put_file(other, "xyz\n");
   host_virtual_push_other();
   push_presses("B SELECT");
-  run_editor(other.c_str(), nullptr);
+  run_editor(ed, other.c_str(), nullptr);
   EXPECT_EQ(get_file(other), " xyz\r\n\r\n");
 }
 
@@ -141,11 +141,11 @@ TEST_F(EditorRunTest, SavingAnotherFileLeavesTheCommentFlag) {
   for (const Case& c : cases) {
     std::remove(list.c_str());
     if (*c.before) put_file(list, c.before);
-    editor.file_name[0] = '\0';
+    ed.text.file_name[0] = '\0';
     comment_exists_ = c.flag;
     host_virtual_push_other();
     push_presses(c.script);
-    run_editor(list.c_str(), nullptr);
+    run_editor(ed, list.c_str(), nullptr);
     EXPECT_EQ(exists(list), *c.before == '\0') << c.script;
     EXPECT_EQ(comment_exists_, c.flag) << c.script;
   }
@@ -160,8 +160,8 @@ TEST_F(EditorRunTest, HoldingRightMovesEvery150Ms) {
   host_virtual_push_key(106, false);
   push_presses("SELECT");
   Watchdog dog(20, "run_editor");
-  run_editor(path_.c_str(), &comment_exists_);
-  EXPECT_EQ(editor.cursor_col, 3);
+  run_editor(ed, path_.c_str(), &comment_exists_);
+  EXPECT_EQ(ed.text.cursor_col, 3);
 }
 
 TEST_F(EditorRunTest, AFileThatCannotBeReadWholeIsNotEdited) {
@@ -170,7 +170,7 @@ TEST_F(EditorRunTest, AFileThatCannotBeReadWholeIsNotEdited) {
   const uint32_t slept = host_virtual_total_delay();
   host_virtual_push_other();
   push_presses("A A A SELECT");
-  run_editor(path_.c_str(), &comment_exists_);
+  run_editor(ed, path_.c_str(), &comment_exists_);
   text_alloc_budget = -1;
   EXPECT_EQ(host_virtual_total_delay() - slept, 1000u) << "\"Can't load file !\" for a second";
   EXPECT_EQ(get_file(path_), "keep me\n");
@@ -183,15 +183,15 @@ TEST_F(EditorRunTest, AFailedSaveIsShownAndTheTextKept) {
   host_virtual_push_other();
   push_presses("B SELECT");
   const uint32_t slept = host_virtual_total_delay();
-  run_editor(in_sub.c_str(), &comment_exists_);
+  run_editor(ed, in_sub.c_str(), &comment_exists_);
   EXPECT_EQ(host_virtual_total_delay() - slept, 1000u) << "\"Can't save file !\" for a second";
-  EXPECT_TRUE(editor.modified);
+  EXPECT_TRUE(ed.text.modified);
   EXPECT_EQ(comment_exists_, 0);
   dir_.make_dir("sub");
   dir_.make_dir("sub/txt");
   host_virtual_push_other();
   push_presses("SELECT");
-  run_editor(in_sub.c_str(), &comment_exists_);
+  run_editor(ed, in_sub.c_str(), &comment_exists_);
   EXPECT_EQ(get_file(in_sub), " \r\n") << "the kept text is saved at the next leave";
   EXPECT_EQ(comment_exists_, 1);
 }
@@ -202,7 +202,7 @@ TEST_F(EditorRunTest, StartWithBothTriggersSavesAndEndsTheProgram) {
       {
         host_virtual_push_other();
         push_presses("B L+R+START SELECT");
-        run_editor(path_.c_str(), &comment_exists_);
+        run_editor(ed, path_.c_str(), &comment_exists_);
         std::_Exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");
@@ -219,7 +219,7 @@ TEST_F(EditorRunTest, AQuitEventWhileEditingSavesTheText) {
         host_virtual_push_other();
         push_presses("B");
         host_virtual_push_quit();
-        run_editor(path_.c_str(), &comment_exists_);
+        run_editor(ed, path_.c_str(), &comment_exists_);
         std::_Exit(3);  // not reached
       },
       ::testing::ExitedWithCode(0), "");

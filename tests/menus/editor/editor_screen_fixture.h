@@ -14,6 +14,7 @@
 #include "controls/host.h"
 #include "controls/keypad.h"
 #include "draw/images.h"
+#include "menus/editor/editor_context.h"
 #include "menus/editor/editor_screen.h"
 #include "menus/editor/editor_text.h"
 #include "menus/screen_fixture.h"
@@ -62,22 +63,19 @@ class EditorScreenTest : public ScreenTest {
     init_input();
     reset_keypad_state();
     text_alloc_budget = -1;
-    editor_reset();
-    editor.file_name[0] = '\0';
-    editor.modified = false;
-    clipboard_clear();
-    build_editor_palette();
-    editor_screen.keypad_shown = false;
+    editor_reset(ed);
+    build_editor_palette(ed.screen);
     app.comment_exists = 0;
   }
   void TearDown() override {
     text_alloc_budget = -1;
+    editor_free(ed);
     if (help_background_image) SDL_FreeSurface(help_background_image);
     help_background_image = nullptr;
     current_background = nullptr;
     EXPECT_EQ(chdir(old_dir_), 0);
   }
-  uint16_t colour(int entry) const { return editor_screen.palette[entry]; }
+  uint16_t colour(int entry) const { return ed.screen.palette[entry]; }
   // A help picture of one colour.
   void use_picture(uint16_t c) {
     SDL_PixelFormat* f = screen_surface->format;
@@ -86,6 +84,8 @@ class EditorScreenTest : public ScreenTest {
     ASSERT_NE(help_background_image, nullptr);
     SDL_FillRect(help_background_image, nullptr, c);
   }
+  // The test's own editor, fresh: no file opened yet.
+  EditorContext ed;
   ScratchDir dir_;
   char old_dir_[4096];
 };

@@ -91,17 +91,17 @@ class EditorDrawTest : public EditorScreenTest {
   }
   // Drawn at a moment when the cursor is hidden and not moving.
   void draw_without_cursor() {
-    editor.moved = false;
-    editor_screen.cursor_visible = false;
-    editor_screen.cursor_changed_ms = host_ticks();
-    draw_editor();
+    ed.text.moved = false;
+    ed.screen.cursor_visible = false;
+    ed.screen.cursor_changed_ms = host_ticks();
+    draw_editor(ed);
   }
 };
 
 TEST_F(EditorDrawTest, TextCellsOverTheHelpPicture) {
   const uint16_t bg = screen_color(0, 0, 128);
   use_picture(bg);
-  set_text({"a\tb\x01z", "second"});
+  set_text(ed, {"a\tb\x01z", "second"});
   draw_without_cursor();
   const uint16_t cyan = colour(kEditorTextColour);
   EXPECT_EQ(cyan, screen_color(0, 255, 255));
@@ -117,9 +117,9 @@ TEST_F(EditorDrawTest, TextCellsOverTheHelpPicture) {
 TEST_F(EditorDrawTest, MarkedCellsAreInverted) {
   const uint16_t bg = screen_color(128, 0, 0);
   use_picture(bg);
-  set_text({"abcdef", "ghij", "klm"}, 0, 2);
-  toggle_marking();  // from (0, 2)
-  cursor_down();     // to (1, 2)
+  set_text(ed, {"abcdef", "ghij", "klm"}, 0, 2);
+  toggle_marking(ed);  // from (0, 2)
+  cursor_down(ed);     // to (1, 2)
   draw_without_cursor();
   const uint16_t cyan = colour(kEditorTextColour), black = colour(kColourBlack);
   EXPECT_TRUE(shows(0, 1, 'b', cyan, bg));
@@ -132,9 +132,9 @@ TEST_F(EditorDrawTest, MarkedCellsAreInverted) {
 TEST_F(EditorDrawTest, TheViewDecidesWhatIsShown) {
   Lines lines;
   for (int n = 0; n < 40; ++n) lines.push_back("line" + std::to_string(n) + std::string(80, 'x'));
-  set_text(lines);
-  editor.view_top = 10;
-  editor.view_left = 4;
+  set_text(ed, lines);
+  ed.text.view_top = 10;
+  ed.text.view_left = 4;
   draw_without_cursor();
   const uint16_t cyan = colour(kEditorTextColour);
   EXPECT_TRUE(shows(0, 0, '1', cyan, 0));
@@ -149,29 +149,29 @@ TEST_F(EditorDrawTest, TheViewDecidesWhatIsShown) {
 
 TEST_F(EditorDrawTest, TheCursorBlinksEvery500MsAndStaysWhileMoving) {
   host_virtual_set_tick_step(0);
-  set_text({"hello"}, 0, 3);
-  editor.moved = false;
-  editor_screen.cursor_visible = true;
-  editor_screen.cursor_changed_ms = host_ticks();
+  set_text(ed, {"hello"}, 0, 3);
+  ed.text.moved = false;
+  ed.screen.cursor_visible = true;
+  ed.screen.cursor_changed_ms = host_ticks();
   host_virtual_advance(500);
-  draw_editor();
+  draw_editor(ed);
   EXPECT_TRUE(cursor_at(0, 3)) << "500 ms: still shown";
   host_virtual_advance(1);
-  draw_editor();
+  draw_editor(ed);
   EXPECT_FALSE(cursor_at(0, 3)) << "501 ms: hidden";
   EXPECT_TRUE(shows(0, 3, 'l', colour(kEditorTextColour), 0));
-  editor.moved = true;
-  draw_editor();
+  ed.text.moved = true;
+  draw_editor(ed);
   EXPECT_TRUE(cursor_at(0, 3)) << "shown while moving";
-  editor.moved = false;
+  ed.text.moved = false;
   host_virtual_advance(501);
-  draw_editor();
+  draw_editor(ed);
   EXPECT_TRUE(cursor_at(0, 3)) << "shown again after another 501 ms";
 }
 
 TEST_F(EditorDrawTest, WithoutAPictureTheScreenStartsBlack) {
   clear_screen(screen_color(255, 255, 255));
-  set_text({"x"});
+  set_text(ed, {"x"});
   draw_without_cursor();
   EXPECT_EQ(pixel(200, 200), 0) << "no text left over from an earlier drawing";
 }
