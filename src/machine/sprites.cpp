@@ -132,8 +132,9 @@ void list_entry(int e, int begin, int end) {
   }
 }
 
-// Lists the entries of lines from..191.
-void list_lines(int from) {
+// Lists the entries of lines from..191. Out of line: it runs once a frame
+// and would cost every line register saves.
+__attribute__((noinline)) void list_lines(int from) {
   std::memset(lists.count + from, 0, kVisibleLines - from);
   const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
   const int height = sprite_height(vdp.regs[1]);
