@@ -17,12 +17,13 @@
 # unchanged). The bus and processor changes alone took the game from
 # 125 700 to 117 500 and bench_gfx2 from 160 800 to 157 500.
 # With lines kept while nothing they are drawn from changes (render.cpp):
-#   bench_gfx1 93 000 (renderer 0.15 per pixel), bench_gfx2 122 000 (0.15),
-#   bench_multicolour 121 000 (0.14), bench_text 37 000 (0.11), the
-#   bundled game 90 700 (0.70: about 40 % of its lines change each frame).
+#   bench_gfx1 92 000 (renderer 0.15 per pixel), bench_gfx2 121 500 (0.15),
+#   bench_multicolour 120 000 (0.14), bench_text 37 000 (0.11), the
+#   bundled game 89 900 (0.70: about 40 % of its lines change each frame).
 #   Every line drawn in every frame (bench_gfx1_flip, bench_gfx2_flip: the
-#   names shown from two tables in turn): 143 000 (1.26 per pixel) and
-#   175 000 (1.38).
+#   names shown from two tables in turn): 141 900 (1.26 per pixel) and
+#   174 700 (1.38); without kept lines they were 164 000 (1.56) and
+#   179 800 (1.42).
 set(CV_BENCH_CARTS gfx1 gfx2 multicolour text gfx1_flip gfx2_flip)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
 file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
