@@ -7,7 +7,7 @@ Each library is the folder src/<name> (LAYERS, lowest first). Two checks:
 - calls: every symbol a library needs from another comes from a library
   below it (read from the built static libraries with nm). The processor
   core is the one exception: it calls the bus functions (z80_read,
-  z80_write, z80_in, z80_out, z80_slice_end), which any program that runs it
+  z80_read_plain, z80_write, z80_in, z80_out, z80_slice_end), which any program that runs it
   defines; here the machine does.
 
     check_layers.py <build directory> [<source directory>]
@@ -22,7 +22,7 @@ import subprocess
 import sys
 
 LAYERS = ["z80", "machine", "draw", "controls", "audio", "shell", "menus", "app"]
-BUS = re.compile(r"^z80_(read|write|in|out|slice_end)\(")
+BUS = re.compile(r"^z80_(read|read_plain|write|in|out|slice_end)\(")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 
 

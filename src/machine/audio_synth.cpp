@@ -119,6 +119,7 @@ int synth_end_frame(int16_t* out) {
   }
   level = _mm_cvtsi128_si32(carry);
 #endif
+#pragma GCC unroll 4
   for (; i < n; ++i) {
     level += step[i];
     int32_t v = level >> kSynthUnitBits;

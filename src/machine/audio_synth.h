@@ -64,6 +64,8 @@ inline void synth_step(int32_t t, int32_t height) {
     _mm_storeu_si128(dp + 1, _mm_add_epi32(_mm_loadu_si128(dp + 1), _mm_unpackhi_epi16(lo, hi)));
   }
 #else
+  // Unrolled: the loop's own count and branch cost as much as its work.
+#pragma GCC unroll 16
   for (int j = 0; j < kSynthTaps; ++j) d[j] += height * k[j];
 #endif
 }

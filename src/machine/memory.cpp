@@ -9,8 +9,10 @@
 // copied to 0x8000-0xBFFF once, at load; 0xC000-0xFFFF is read through
 // cart_window, a pointer to the selected page that changes only when a page
 // is selected (taken from cart_select, filled at load), so a selection costs
-// one table look-up. A plain cartridge's read costs one comparison more than
-// a flat array access (against banked_after, then no address is above it).
+// one table look-up. With a plain cartridge no read acts, and the machine
+// says so to the processor (z80_plain_reads), which then reads through
+// z80_read_plain, a bare array access; z80_read, which checks for the
+// window, serves bank-switched cartridges.
 // Every read from 0xFFC0 up, data or instruction fetch, selects page
 // (address AND (pages - 1)); it returns the byte of the page shown before
 // the selection (what the board returns on that access is unknown; software
@@ -46,14 +48,6 @@ CartridgeBanks cart_banks = {nullptr, 0, 0};
 const uint8_t* cart_window = nullptr;
 const uint8_t* cart_select[64] = {};
 
-namespace {
-// Reads above this address go through the window: 0xBFFF with a
-// bank-switched cartridge, 0xFFFF (above no address) with a plain one. A
-// 16-bit value, so that the test is one comparison of the address as the
-// processor passes it, with no widening.
-constexpr uint16_t kNothingBanked = 0xFFFF;
-uint16_t banked_after = kNothingBanked;
-}  // namespace
 ControllerState controllers = {{0xFFFF, 0xFFFF}};
 uint8_t controller_mode = kControllerKeypad;
 MachineHooks machine_hooks;
@@ -122,7 +116,7 @@ void set_banked_cartridge(uint8_t* rom, int pages) {
     cart_select[k] = rom + static_cast<size_t>(k & (pages - 1)) * kPageSize;
   std::memcpy(machine_memory + 0x8000, rom + size - kPageSize, kPageSize);
   cart_window = cart_select[0];
-  banked_after = kBankWindow - 1;
+  z80_plain_reads = false;
 }
 
 void set_plain_cartridge() {
@@ -130,7 +124,7 @@ void set_plain_cartridge() {
   cart_banks = {nullptr, 0, 0};
   cart_window = machine_memory ? machine_memory + kBankWindow : nullptr;
   for (const uint8_t*& s : cart_select) s = cart_window;
-  banked_after = kNothingBanked;
+  z80_plain_reads = true;
 }
 
 void select_cartridge_page(int page) { cart_window = cart_select[page & 63]; }
@@ -145,22 +139,29 @@ void copy_address_space(uint8_t out[kMemorySize]) {
   std::memcpy(out + kBankWindow, cart_window, kMemorySize - kBankWindow);
 }
 
-// A plain cartridge's read is one comparison and one array access; a
-// bank-switched one reads 0xC000-0xFFFF through the window, and from
-// 0xFFC0 up selects. No call on any path, so that the processor's
-// instructions, into which this is inlined, save no registers for it.
-// Inlining is asked for: the link-time inliner otherwise leaves this a call
-// (it is no longer smaller than one), which costs about 5% more host
-// instructions per frame; a build without link-time optimisation calls it
-// either way, hence the warning kept quiet.
+// A bank-switched cartridge's read: 0xC000-0xFFFF through the window, and
+// from 0xFFC0 up a selection. It is right for a plain cartridge too (the
+// window is machine_memory + 0xC000 and every selection shows it again),
+// for whoever reads outside the processor's plain build. No call on any
+// path, so that the processor's instructions, into which this is inlined,
+// save no registers for it. Inlining is asked for: the link-time inliner
+// otherwise leaves this a call (it is no longer smaller than one), which
+// costs about 5% more host instructions per frame; a build without
+// link-time optimisation calls it either way, hence the warning kept quiet.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
 __attribute__((always_inline)) uint8_t z80_read(uint16_t address) {
-  if (__builtin_expect(address > banked_after, 0)) {
+  if (__builtin_expect(address >= kBankWindow, 0)) {
     const uint8_t value = cart_window[address - kBankWindow];
     if (address >= kBankSelectFirst) cart_window = cart_select[address & 63];
     return value;
   }
+  return machine_memory[address];
+}
+
+// The processor's read while a plain cartridge is in (z80_plain_reads):
+// the whole address space is machine_memory.
+__attribute__((always_inline)) uint8_t z80_read_plain(uint16_t address) {
   return machine_memory[address];
 }
 #pragma GCC diagnostic pop
@@ -237,12 +238,18 @@ __attribute__((noinline)) void out_other(uint16_t port, uint8_t value) {
 
 }  // namespace
 
-void z80_out(uint16_t port, uint8_t value) {
+// Inlined into the processor's output instructions like z80_read (OTIR to
+// the data port is how whole tables reach the video chip): the data port's
+// write in place, everything else one call.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+__attribute__((always_inline)) void z80_out(uint16_t port, uint8_t value) {
   if ((port & 0xE1) == 0xA0)
     vdp_write_data(value);
   else
     out_other(port, value);
 }
+#pragma GCC diagnostic pop
 
 uint32_t machine_reset_count = 0;
 

@@ -1,8 +1,8 @@
 // Z80 processor core: public interface.
 //
 // One global register record, `z80`, worked on by the core and read and
-// written by the machine around it. The machine supplies the five bus and
-// timing callbacks declared at the end as plain functions; any program that
+// written by the machine around it. The machine supplies the bus and timing
+// callbacks declared at the end as plain functions; any program that
 // defines them and links this library runs Z80 code.
 #pragma once
 
@@ -47,6 +47,13 @@ constexpr uint16_t kZ80Nmi = 0x66;            // non-maskable interrupt (to 0x00
 
 extern Z80State z80;
 
+// Set by the machine while no memory read has an effect beyond its value
+// (no read selects a bank): the core then reads through z80_read_plain, the
+// cheaper callback. Clear (the default), every read goes through z80_read.
+// z80_run looks at it before every slice, so a change takes effect at the
+// next slice at the latest.
+extern bool z80_plain_reads;
+
 void z80_reset();
 uint16_t z80_run();
 void z80_interrupt(uint16_t request);
@@ -60,8 +67,10 @@ void z80_step();
 void z80_serialise(const Z80State& s, uint8_t out[kZ80StateSize]);
 void z80_deserialise(const uint8_t in[kZ80StateSize], Z80State& s);
 
-// Supplied by the machine.
+// Supplied by the machine. z80_read_plain must return what z80_read would
+// whenever z80_plain_reads is set; it is called only then.
 uint8_t z80_read(uint16_t address);
+uint8_t z80_read_plain(uint16_t address);
 void z80_write(uint16_t address, uint8_t value);
 uint8_t z80_in(uint16_t port);
 void z80_out(uint16_t port, uint8_t value);

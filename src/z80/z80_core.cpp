@@ -8,7 +8,9 @@
 // non-maskable interrupt, anything else a maskable request. Interrupts are
 // therefore taken only between slices. Memory and ports go through the
 // z80_read/z80_write/z80_in/z80_out callbacks; ports are 8-bit numbers
-// zero-extended (no high address byte).
+// zero-extended (no high address byte). The instruction pages are built
+// for two buses (z80_internal.h); each slice runs on the one that
+// z80_plain_reads names.
 //
 // Known deviations from the chip: R is not counted per fetch (LD A,R derives
 // a value from the slice position instead); IFF2 is replaced by the IFF1
@@ -22,6 +24,7 @@
 #include "z80/z80_internal.h"
 
 Z80State z80;
+bool z80_plain_reads = false;
 
 using namespace z80core;
 
@@ -40,20 +43,35 @@ void z80_reset() {
 namespace {
 
 // One opcode read, one indexed dispatch; the entry charges its cost.
+template <class B>
 inline void execute_one() {
-  const uint8_t op = fetch();
-  main_page[op]();
+  const uint8_t op = fetch<B>();
+  MainPage<B>::handlers[op]();
+}
+
+// One slice on bus B: instructions until the budget is used up.
+template <class B>
+void run_slice() {
+  do {
+    execute_one<B>();
+  } while (z80.budget > 0);
 }
 
 }  // namespace
 
-void z80_step() { execute_one(); }
+void z80_step() {
+  if (z80_plain_reads)
+    execute_one<PlainBus>();
+  else
+    execute_one<WatchedBus>();
+}
 
 uint16_t z80_run() {
   for (;;) {
-    do {
-      execute_one();
-    } while (z80.budget > 0);
+    if (z80_plain_reads)
+      run_slice<PlainBus>();
+    else
+      run_slice<WatchedBus>();
     const uint16_t answer = z80_slice_end();
     z80.budget = z80.period;
     if (answer == kZ80StopRun) return z80.pc;
@@ -74,7 +92,7 @@ void z80_interrupt(uint16_t request) {
   if (request == kZ80Nmi) {
     z80.pc = kZ80Nmi;
   } else if (z80.iff & kIffMode2) {
-    z80.pc = read16(static_cast<uint16_t>((z80.i << 8) | (request & 0xFF)));
+    z80.pc = read16<WatchedBus>(static_cast<uint16_t>((z80.i << 8) | (request & 0xFF)));
   } else if (z80.iff & kIffMode1) {
     z80.pc = 0x38;
   } else {

@@ -1,7 +1,8 @@
 // Z80 core: the instruction bodies of the unprefixed page, written once for
 // HL and reused by the DD and FD pages with IX or IY in its place.
 //
-// Op<OP, M> executes opcode OP with M = 0 (HL), 1 (IX) or 2 (IY). On an index
+// Op<OP, M, B> executes opcode OP with M = 0 (HL), 1 (IX) or 2 (IY), reading
+// memory through bus B (z80_internal.h). On an index
 // page every 16-bit HL becomes the index register, (HL) becomes (IX+d) with
 // the displacement fetched right after the opcode, and H or L become the
 // index register's halves unless the instruction also has an (IX+d) operand.
@@ -14,7 +15,7 @@
 
 namespace z80core {
 
-template <unsigned OP, int M>
+template <unsigned OP, int M, class B>
 struct Op {
   static constexpr int x = OP >> 6;
   static constexpr int y = (OP >> 3) & 7;
@@ -23,7 +24,7 @@ struct Op {
   static constexpr int q = y & 1;
 
   // rp table: BC DE HL SP; rp2 table: BC DE HL AF.
-  static uint16_t& rp(int which) {
+  static Z80_INLINE uint16_t& rp(int which) {
     switch (which) {
       case 0:
         return z80.bc;
@@ -35,26 +36,26 @@ struct Op {
         return z80.sp;
     }
   }
-  static uint16_t& rp2(int which) {
+  static Z80_INLINE uint16_t& rp2(int which) {
     if (which == 3) return z80.af;
     return rp(which);
   }
 
-  static void run() {
+  static Z80_INLINE void run() {
     if constexpr (x == 1) {
       if constexpr (OP == 0x76) {
         halt();
       } else if constexpr (z == 6) {
-        set8<y, 0>(z80_read(mem_operand<M>()));
+        set8<y, 0>(B::read(mem_operand<M, B>()));
       } else if constexpr (y == 6) {
-        const uint16_t a = mem_operand<M>();
+        const uint16_t a = mem_operand<M, B>();
         z80_write(a, get8<z, 0>());
       } else {
         set8<y, M>(get8<z, M>());
       }
     } else if constexpr (x == 2) {
       if constexpr (z == 6)
-        alu<y>(z80_read(mem_operand<M>()));
+        alu<y>(B::read(mem_operand<M, B>()));
       else
         alu<y>(get8<z, M>());
     } else if constexpr (x == 0) {
@@ -64,13 +65,13 @@ struct Op {
     }
   }
 
-  static void relative_jump() {
-    const int8_t d = static_cast<int8_t>(fetch());
+  static Z80_INLINE void relative_jump() {
+    const int8_t d = static_cast<int8_t>(fetch<B>());
     z80.pc = static_cast<uint16_t>(z80.pc + d);
     z80.budget -= 5;
   }
 
-  static void run_x0() {
+  static Z80_INLINE void run_x0() {
     if constexpr (z == 0) {
       if constexpr (y == 0) {
         // NOP
@@ -85,7 +86,7 @@ struct Op {
         else
           ++z80.pc;
       } else if constexpr (y == 3) {
-        const int8_t d = static_cast<int8_t>(fetch());
+        const int8_t d = static_cast<int8_t>(fetch<B>());
         z80.pc = static_cast<uint16_t>(z80.pc + d);
       } else {
         if (condition<y - 4>())
@@ -95,7 +96,7 @@ struct Op {
       }
     } else if constexpr (z == 1) {
       if constexpr (q == 0)
-        rp(p) = fetch16();
+        rp(p) = fetch16<B>();
       else
         hl_of<M>() = add16(hl_of<M>(), rp(p));
     } else if constexpr (z == 2) {
@@ -104,17 +105,17 @@ struct Op {
       else if constexpr (OP == 0x12)
         z80_write(z80.de, A());
       else if constexpr (OP == 0x22)
-        write16(fetch16(), hl_of<M>());
+        write16(fetch16<B>(), hl_of<M>());
       else if constexpr (OP == 0x32)
-        z80_write(fetch16(), A());
+        z80_write(fetch16<B>(), A());
       else if constexpr (OP == 0x0A)
-        set_A(z80_read(z80.bc));
+        set_A(B::read(z80.bc));
       else if constexpr (OP == 0x1A)
-        set_A(z80_read(z80.de));
+        set_A(B::read(z80.de));
       else if constexpr (OP == 0x2A)
-        hl_of<M>() = read16(fetch16());
+        hl_of<M>() = read16<B>(fetch16<B>());
       else
-        set_A(z80_read(fetch16()));
+        set_A(B::read(fetch16<B>()));
     } else if constexpr (z == 3) {
       if constexpr (q == 0)
         ++rp(p);
@@ -122,18 +123,18 @@ struct Op {
         --rp(p);
     } else if constexpr (z == 4 || z == 5) {
       if constexpr (y == 6) {
-        const uint16_t a = mem_operand<M>();
-        const uint8_t v = z80_read(a);
+        const uint16_t a = mem_operand<M, B>();
+        const uint8_t v = B::read(a);
         z80_write(a, z == 4 ? inc8(v) : dec8(v));
       } else {
         set8<y, M>(z == 4 ? inc8(get8<y, M>()) : dec8(get8<y, M>()));
       }
     } else if constexpr (z == 6) {
       if constexpr (y == 6) {
-        const uint16_t a = mem_operand<M>();
-        z80_write(a, fetch());
+        const uint16_t a = mem_operand<M, B>();
+        z80_write(a, fetch<B>());
       } else {
-        set8<y, M>(fetch());
+        set8<y, M>(fetch<B>());
       }
     } else {
       run_accumulator();
@@ -141,7 +142,7 @@ struct Op {
   }
 
   // RLCA RRCA RLA RRA DAA CPL SCF CCF.
-  static void run_accumulator() {
+  static Z80_INLINE void run_accumulator() {
     const uint8_t a = A();
     const uint8_t f = F();
     if constexpr (y == 0) {
@@ -155,8 +156,7 @@ struct Op {
     } else if constexpr (y == 3) {
       set_AF(static_cast<uint8_t>((a >> 1) | (f << 7)), static_cast<uint8_t>((f & 0xEC) | (a & 1)));
     } else if constexpr (y == 4) {
-      const unsigned i = a | ((f & kFlagC) << 8) | ((f & kFlagH) << 5) | ((f & kFlagN) << 9);
-      z80.af = daa_table[i];
+      z80.af = flag_tables.daa[a | flag_tables.daa_index[f & (kFlagC | kFlagH | kFlagN)]];
     } else if constexpr (y == 5) {
       set_AF(static_cast<uint8_t>(~a), static_cast<uint8_t>(f | kFlagH | kFlagN));
     } else if constexpr (y == 6) {
@@ -166,17 +166,17 @@ struct Op {
     }
   }
 
-  static void run_x3() {
+  static Z80_INLINE void run_x3() {
     if constexpr (z == 0) {
       if (condition<y>()) {
-        z80.pc = pop();
+        z80.pc = pop<B>();
         z80.budget -= 6;
       }
     } else if constexpr (z == 1) {
       if constexpr (q == 0)
-        rp2(p) = pop();
+        rp2(p) = pop<B>();
       else if constexpr (p == 0)
-        z80.pc = pop();
+        z80.pc = pop<B>();
       else if constexpr (p == 1) {
         uint16_t t = z80.bc;
         z80.bc = z80.bc2;
@@ -193,26 +193,26 @@ struct Op {
         z80.sp = hl_of<M>();
     } else if constexpr (z == 2) {
       if (condition<y>())
-        z80.pc = fetch16();
+        z80.pc = fetch16<B>();
       else
         z80.pc = static_cast<uint16_t>(z80.pc + 2);
     } else if constexpr (z == 3) {
       if constexpr (y == 0) {
-        z80.pc = fetch16();
+        z80.pc = fetch16<B>();
       } else if constexpr (y == 1) {
-        enter_cb();  // reached only through the table's prefix entry
+        enter_cb<B>();  // reached only through the table's prefix entry
       } else if constexpr (y == 2) {
-        const uint8_t n = fetch();
+        const uint8_t n = fetch<B>();
         z80_out(n, A());
       } else if constexpr (y == 3) {
-        const uint8_t n = fetch();
+        const uint8_t n = fetch<B>();
         set_A(z80_in(n));
       } else if constexpr (y == 4) {
         uint16_t& r = hl_of<M>();
-        const uint8_t l = z80_read(z80.sp);
+        const uint8_t l = B::read(z80.sp);
         z80_write(z80.sp, lo(r));
         const uint16_t sp1 = static_cast<uint16_t>(z80.sp + 1);
-        const uint8_t h = z80_read(sp1);
+        const uint8_t h = B::read(sp1);
         z80_write(sp1, hi(r));
         r = static_cast<uint16_t>(l | (h << 8));
       } else if constexpr (y == 5) {
@@ -226,7 +226,7 @@ struct Op {
       }
     } else if constexpr (z == 4) {
       if (condition<y>()) {
-        const uint16_t target = fetch16();
+        const uint16_t target = fetch16<B>();
         push(z80.pc);
         z80.pc = target;
         z80.budget -= 7;
@@ -237,13 +237,13 @@ struct Op {
       if constexpr (q == 0) {
         push(rp2(p));
       } else if constexpr (p == 0) {
-        const uint16_t target = fetch16();
+        const uint16_t target = fetch16<B>();
         push(z80.pc);
         z80.pc = target;
       }
       // DD, ED and FD are prefixes: the page tables route them elsewhere.
     } else if constexpr (z == 6) {
-      alu<y>(fetch());
+      alu<y>(fetch<B>());
     } else {
       push(z80.pc);
       z80.pc = static_cast<uint16_t>(y * 8);

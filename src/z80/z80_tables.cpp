@@ -22,6 +22,26 @@ constexpr std::array<uint8_t, 256> make_pzs() {
 
 constexpr std::array<uint8_t, 256> kPzs = make_pzs();
 
+constexpr std::array<uint8_t, 512> make_carry() {
+  std::array<uint8_t, 512> t{};
+  for (int x = 0; x < 512; ++x) {
+    const int into7 = (x >> 7) & 1, out7 = (x >> 8) & 1;
+    t[x] = static_cast<uint8_t>((x & kFlagH) | (into7 != out7 ? kFlagPV : 0) | out7);
+  }
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> make_inc_dec(bool dec) {
+  std::array<uint8_t, 256> t = make_zs();
+  for (int r = 0; r < 256; ++r) {
+    const bool overflow = dec ? r == 0x7F : r == 0x80;
+    const bool half = dec ? (r & 0x0F) == 0x0F : (r & 0x0F) == 0;
+    t[r] = static_cast<uint8_t>(t[r] | (overflow ? kFlagPV : 0) | (half ? kFlagH : 0) |
+                                (dec ? kFlagN : 0));
+  }
+  return t;
+}
+
 constexpr std::array<uint16_t, 2048> make_daa() {
   std::array<uint16_t, 2048> t{};
   for (int i = 0; i < 2048; ++i) {
@@ -49,12 +69,22 @@ constexpr std::array<uint16_t, 2048> make_daa() {
   return t;
 }
 
-// Evaluated by the compiler: a constant expression, no start-up work.
-constexpr std::array<uint8_t, 256> kZs = make_zs();
-constexpr std::array<uint16_t, 2048> kDaa = make_daa();
+constexpr FlagTables make_tables() {
+  FlagTables t{};
+  t.zs = make_zs();
+  t.pzs = make_pzs();
+  t.carry = make_carry();
+  for (int x = 0; x < 512; ++x) t.borrow[x] = static_cast<uint8_t>(t.carry[x] | kFlagN);
+  t.inc = make_inc_dec(false);
+  t.dec = make_inc_dec(true);
+  t.daa = make_daa();
+  for (int f = 0; f < 0x14; ++f)
+    t.daa_index[f] =
+        static_cast<uint16_t>(((f & kFlagC) << 8) | ((f & kFlagH) << 5) | ((f & kFlagN) << 9));
+  return t;
+}
 
 }  // namespace
 
-const std::array<uint8_t, 256> zs_flags = kZs;
-const std::array<uint8_t, 256> pzs_flags = kPzs;
-const std::array<uint16_t, 2048> daa_table = kDaa;
+// Evaluated by the compiler: a constant expression, no start-up work.
+const FlagTables flag_tables = make_tables();

@@ -30,6 +30,23 @@ if(X11_FOUND AND XVFB AND XDOTOOL)
     set_tests_properties(app_e2e_xvfb_sound PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
       LABELS e2e COST 15 ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/tone.rom;CV_E2E_NEED_SOUND=1")
   endif()
+  # A third run plays the pulse cartridge with a card's clock under the
+  # disk audio driver (card_clock.c) and checks the pulses and the latency
+  # in what the driver wrote (pulse_check.py). The preloaded library stays
+  # free of the sanitizers, whose runtime must come first.
+  find_program(PYTHON3_FOR_PULSES python3)
+  if(TARGET sound_pulses_rom AND PYTHON3_FOR_PULSES)
+    add_library(card_clock MODULE ${CMAKE_CURRENT_SOURCE_DIR}/app/card_clock.c)
+    target_compile_options(card_clock PRIVATE -fno-sanitize=all)
+    target_link_options(card_clock PRIVATE -fno-sanitize=all)
+    target_link_libraries(card_clock PRIVATE dl pthread)
+    add_dependencies(x11_probe sound_pulses_rom card_clock)
+    add_test(NAME app_e2e_xvfb_pulses
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/app/e2e_xvfb.sh
+        $<TARGET_FILE:cvemu> $<TARGET_FILE:x11_probe> ${CV_DATA_DIR})
+    set_tests_properties(app_e2e_xvfb_pulses PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
+      LABELS e2e COST 15 ENVIRONMENT "CV_E2E_CARTRIDGE=${CMAKE_CURRENT_BINARY_DIR}/carts_sound/pulses.rom;CV_E2E_NEED_SOUND=1;CV_E2E_CARD_CLOCK=$<TARGET_FILE:card_clock>;CV_E2E_PULSE_CHECK=${CMAKE_CURRENT_SOURCE_DIR}/app/pulse_check.py;CV_E2E_PYTHON=${PYTHON3_FOR_PULSES}")
+  endif()
 endif()
 
 # The libraries link in one direction (README, Layout).

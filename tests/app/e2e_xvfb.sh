@@ -10,7 +10,12 @@
 #   e2e_xvfb.sh <cvemu> <x11_probe> <data dir> [capture dir]
 # With CV_E2E_CARTRIDGE set, that cartridge runs as default.rom; with
 # CV_E2E_NEED_SOUND=1 a game that stays silent fails the run instead of
-# skipping the sound check.
+# skipping the sound check. With CV_E2E_CARD_CLOCK (card_clock.c's
+# library) the program runs with it preloaded, the game runs 12 s instead
+# of 2, and after the Exit CV_E2E_PULSE_CHECK (pulse_check.py, run by
+# CV_E2E_PYTHON) checks the pulse cartridge's pulses and their latency in
+# what the driver wrote. CV_E2E_KEEP names a directory that gets the audio
+# file and the card log, for a look at a failed run.
 # Exit status 77 (skipped) when the data directory lacks the ROM images.
 set -u
 cvemu=$1
@@ -33,7 +38,7 @@ cleanup() {
   # does not act on (it leaves through its menu): end it outright.
   [ -n "$emu_pid" ] && kill -KILL "$emu_pid" 2>/dev/null && wait "$emu_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
+  [ -n "${CV_E2E_KEEP:-}" ] && cp "$work"/audio.raw "$work"/card.log "$CV_E2E_KEEP"/ 2>/dev/null; rm -rf "$work"
 }
 trap cleanup EXIT
 cp -r "$data/." "$work/"
@@ -60,8 +65,16 @@ audio="$work/audio.raw"
 # In a sanitizer build the exit status also tells of leaks: the X11
 # library's own are not ours.
 lsan_supp="$(cd "$(dirname "$0")" && pwd)/lsan_x11.supp"
-(cd "$work" && unset CVEMU_SCALE && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
-  SDL_DISKAUDIOFILE="$audio" SDL_DISKAUDIODELAY=20 \
+card_log="$work/card.log"
+preload=""
+game_seconds=2
+if [ -n "${CV_E2E_CARD_CLOCK:-}" ]; then
+  preload=$CV_E2E_CARD_CLOCK
+  game_seconds=12
+fi
+(cd "$work" && unset CVEMU_SCALE && { [ -z "$preload" ] || export LD_PRELOAD="$preload"; } && DISPLAY="$display" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk \
+  SDL_DISKAUDIOFILE="$audio" SDL_DISKAUDIODELAY=20 CV_CARD_LOG="$card_log" \
+  ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
   LSAN_OPTIONS="suppressions=$lsan_supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" exec "$cvemu") \
   >"$work/cvemu.log" 2>&1 &
 emu_pid=$!
@@ -131,7 +144,7 @@ grep -q '^scale: 2$' "$work/probe.log" || { echo "the window is not twice the sc
 left_menu_at=$(size_of "$audio")
 key Escape
 probe_until 100 "the emulated picture did not appear" picture $(save picture)
-sleep 2
+sleep "$game_seconds"
 if [ "$(size_of "$audio")" -le "$left_menu_at" ]; then
   echo "no sound reached the audio device after the menu"
   cat "$work/cvemu.log"
@@ -183,4 +196,7 @@ done
 [ -n "$status" ] || { echo "cvemu did not end after the confirmed Exit"; cat "$work/cvemu.log"; exit 1; }
 [ "$status" = 0 ] || { echo "cvemu ended with status $status after Exit"; cat "$work/cvemu.log"; exit 1; }
 echo "splash, menu, game with its picture, menu again, keypad, menu, Exit with status 0"
+if [ -n "${CV_E2E_PULSE_CHECK:-}" ]; then
+  "${CV_E2E_PYTHON:-python3}" "$CV_E2E_PULSE_CHECK" "$audio" "$card_log" "$left_menu_at" || exit 1
+fi
 exit 0

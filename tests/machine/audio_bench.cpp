@@ -12,8 +12,9 @@
 // (one command line; divide by 600 x 735 samples), and
 // --toggle-collect='audio_mix*' for the callback. one_frame is kept out of
 // line because link-time optimisation inlines the frame end into it.
-// Building with -DCMAKE_CXX_FLAGS=-DCV_SCALAR_SYNTH counts the portable
-// synthesis loops (the handheld's) instead of the SSE2 ones.
+// Building with -DCMAKE_CXX_FLAGS="-DCV_SCALAR_SYNTH -fno-tree-vectorize"
+// counts the portable synthesis loops as the handheld runs them (without
+// the second flag the desktop's compiler turns them into SSE2 of its own).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

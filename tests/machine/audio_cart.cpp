@@ -188,7 +188,12 @@ void check_pulses(const std::vector<int16_t>& mono, size_t tolerance, long step,
           << "pulses " << i - 1 << " and " << i;
     }
   }
-  std::printf("%zu pulses, first %zu samples long\n", p.size(), p[0].length);
+  size_t shortest = p[0].length, longest = p[0].length;
+  for (const Pulse& x : p) {
+    shortest = std::min(shortest, x.length);
+    longest = std::max(longest, x.length);
+  }
+  std::printf("%zu pulses, %zu-%zu samples long\n", p.size(), shortest, longest);
 }
 
 TEST_F(SoundCart, OneFramePulsesInTheFrameSamples) {
@@ -202,14 +207,40 @@ TEST_F(SoundCart, OneFramePulsesInTheFrameSamples) {
   };
   run_cartridge();
   size_t count = 0;
-  check_pulses(mono, 1, 1, 0, &count);
+  check_pulses(mono, 1, 0, 0, &count);
   EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 2)) << "none lost";
 }
+
+// The device path as the program runs it: the frames come on a clock of
+// their own (the host's), which drifts from the sound card's by a fraction
+// of a percent, and the steering follows the drift with a small, smooth
+// ratio. Here the frame clock is the device's consumption scaled by the
+// case's drift: the frame after frame n is due once the device has taken
+// n + 1 nominal frames at that rate, less the ring's target and half a
+// buffer (the device takes a buffer at a time, so it has taken half a
+// buffer more on average when the frame runs). Until the device starts
+// taking samples the frames run freely, and a ring about to run dry never
+// waits. Every pulse comes through, each
+// within the steering's 0.5 % of 735 samples, and consecutive pulses within
+// a sample of each other.
+namespace {
+long written_total = 0;
+double clock_scale = 1;
+void pace_to_drifting_clock() {
+  const int16_t* s;
+  written_total += audio_frame_samples(&s);
+  if (written_total == audio_ring_fill()) return;  // the device has not started
+  const double due =
+      (frames_done + 1) * kFrameSeconds * kAudioRate * clock_scale - kRingTarget - kAudioFrames / 2;
+  while (static_cast<double>(written_total - audio_ring_fill()) < due &&
+         audio_ring_fill() >= kAudioFrames)
+    std::this_thread::yield();
+}
+}  // namespace
 
 TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
   use_cartridge("pulses.rom");
   const std::string path = std::string(CV_BINARY_DIR) + "/sound_pulses_capture.raw";
-  std::remove(path.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "5", 1);
@@ -217,26 +248,35 @@ TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
   host_virtual_reset(0);
   app.settings.snd_enable = 1;
   while (get_volume() < 100) volume_up();  // full volume: the mixer's samples unscaled
-  ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
-  const uint32_t underruns_before = audio_underruns();
-  per_frame = [] {
-    while (audio_ring_fill() > kRingTarget + kAudioFrames) std::this_thread::yield();
-  };
-  run_cartridge();
-  per_frame = nullptr;
-  while (audio_ring_fill() > 0) std::this_thread::yield();
-  SDL_Delay(50);
-  close_audio();
-  const StereoCapture c = decode_stereo(read_whole_file(path));
-  std::remove(path.c_str());
-  ASSERT_EQ(c.left, c.right);
-  // The first pulse may be cut where the output started. The pacing here
-  // holds the ring above its target, so the steering stays at its limit
-  // (-0.5 %, 731.3 samples a frame): pulses of 731 or 732 samples.
-  size_t count = 0;
-  check_pulses(c.left, 5, 2, 1, &count);
-  EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 4)) << "none lost";
-  EXPECT_LE(audio_underruns() - underruns_before, 1u) << "only where the run ended";
+  // Frame clocks 0.3 % slower and faster than the card's.
+  for (const double scale : {1.003, 0.997}) {
+    SCOPED_TRACE(scale);
+    std::remove(path.c_str());
+    audio_ring_clear();
+    clock_scale = scale;
+    written_total = 0;
+    frames_done = 0;
+    machine_stop = false;
+    ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
+    const uint32_t underruns_before = audio_underruns();
+    per_frame = pace_to_drifting_clock;
+    run_cartridge();
+    per_frame = nullptr;
+    while (audio_ring_fill() > 0) std::this_thread::yield();
+    SDL_Delay(50);
+    close_audio();
+    std::printf("frame clock x %.3f: steering %d ppm\n", scale, audio_steer_ppm());
+    const StereoCapture c = decode_stereo(read_whole_file(path));
+    std::remove(path.c_str());
+    ASSERT_EQ(c.left, c.right);
+    // The output starts from the newest frames once the device runs, and
+    // the pulses it starts with may be cut by its fade-in: from the third
+    // on, every pulse is there (a lost one breaks the spacing).
+    size_t count = 0;
+    check_pulses(c.left, 5, 1, 3, &count);
+    EXPECT_GE(count, static_cast<size_t>(kFrames / 2 - 8));
+    EXPECT_LE(audio_underruns() - underruns_before, 1u) << "only where the run ended";
+  }
 }
 
 // carts_sound/noise.asm: periodic noise at rate 0 (a pulse every 16 of

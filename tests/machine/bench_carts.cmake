@@ -16,6 +16,11 @@
 # 153 000, bench_text 115 000, the bundled game 128 000 (renderer figures
 # unchanged). The bus and processor changes alone took the game from
 # 125 700 to 117 500 and bench_gfx2 from 160 800 to 157 500.
+# 26 Dec 2026, the processor's plain-read build, byte-stored register
+# halves, table flags and inlined port writes (before -> after): bench_gfx1
+# 145 600 -> 139 300, bench_gfx2 161 600 -> 155 400, bench_multicolour
+# 148 300 -> 142 000, bench_text 109 900 -> 103 600, the bundled game
+# 123 700 -> 116 000 (100 frames), the demo cartridge 311 200 -> 222 000.
 # With lines kept while nothing they are drawn from changes (render.cpp):
 #   bench_gfx1 92 000 (renderer 0.15 per pixel), bench_gfx2 121 500 (0.15),
 #   bench_multicolour 120 000 (0.14), bench_text 37 000 (0.11), the

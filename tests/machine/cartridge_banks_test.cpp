@@ -112,6 +112,7 @@ TEST_F(CartridgeBanksTest, ImagesOfEverySizeFromFileAndArchiveAlike) {
       }
       ASSERT_EQ(result, 0) << cartridge_error_text(cartridge_last_error());
       EXPECT_EQ(cart_banks.pages, c.pages);
+      EXPECT_EQ(z80_plain_reads, c.pages == 0) << "plain reads only where no read selects";
       if (c.pages == 0) {
         EXPECT_EQ(std::memcmp(machine_memory + 0x8000, c.image.data(), c.image.size()), 0);
         EXPECT_EQ(machine_memory[0x8000 + c.image.size()], 0xFF) << "filled above its end";
@@ -137,6 +138,7 @@ TEST_F(CartridgeBanksTest, RefusedLargeImageChangesNothing) {
     EXPECT_EQ(load_cartridge(path.c_str(), 0), 1);
     EXPECT_EQ(address_space(), before);
     EXPECT_EQ(cartridge_page(), 3);
+    EXPECT_FALSE(z80_plain_reads) << "reads still select";
     EXPECT_EQ(vdp.regs[1], 0xE0) << "no reset";
   }
 }

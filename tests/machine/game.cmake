@@ -35,4 +35,5 @@ cv_add_gtest(machine_game_guard
 set_target_properties(machine_game_guard PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
 target_compile_definitions(machine_game_guard PRIVATE CV_GAME_ROM="${CMAKE_BINARY_DIR}/assets/game/glintfall.rom")
 target_link_options(machine_game_guard PRIVATE
-  -Wl,--wrap=_Z9z80_writeth -Wl,--wrap=_Z7z80_outth -Wl,--wrap=_Z8z80_readt)
+  -Wl,--wrap=_Z9z80_writeth -Wl,--wrap=_Z7z80_outth -Wl,--wrap=_Z8z80_readt
+  -Wl,--wrap=_Z14z80_read_plaint)

@@ -29,6 +29,7 @@
 extern "C" void __real__Z9z80_writeth(uint16_t address, uint8_t value);
 extern "C" void __real__Z7z80_outth(uint16_t port, uint8_t value);
 extern "C" uint8_t __real__Z8z80_readt(uint16_t address);
+extern "C" uint8_t __real__Z14z80_read_plaint(uint16_t address);
 
 namespace {
 
@@ -240,12 +241,24 @@ extern "C" void __wrap__Z7z80_outth(uint16_t port, uint8_t value) {
 }
 
 // The first fetch after the interrupt returns to the idle loop ends the
-// frame's work.
-extern "C" uint8_t __wrap__Z8z80_readt(uint16_t address) {
+// frame's work. The processor reads through either callback (the plain one
+// while the game's plain cartridge is in).
+namespace {
+void note_read(uint16_t address) {
   if (address == kIdleLoop + 1 && !guard.work_measured) {
     guard.work_measured = true;
     if (guard.interrupt_was_on)
       guard.max_work_tstates = std::max(guard.max_work_tstates, tstates_into_frame());
   }
+}
+}  // namespace
+
+extern "C" uint8_t __wrap__Z8z80_readt(uint16_t address) {
+  note_read(address);
   return __real__Z8z80_readt(address);
+}
+
+extern "C" uint8_t __wrap__Z14z80_read_plaint(uint16_t address) {
+  note_read(address);
+  return __real__Z14z80_read_plaint(address);
 }

@@ -89,6 +89,34 @@ TEST(Slices, RecordRewrittenInCallbackIsFollowed) {
   EXPECT_EQ(flat.pcs_at_end[1], 0x3001);
 }
 
+// The bus changes where the machine changes z80_plain_reads: at the next
+// slice when changed by a slice end, at once for z80_step.
+TEST(Slices, BusFollowsPlainReadsFromTheNextSlice) {
+  flat_reset();
+  z80.period = 8;  // two NOPs a slice
+  z80_reset();
+  static long at_end[3][2];
+  flat.on_slice_end = [] {
+    at_end[flat.slice_ends - 1][0] = flat.watched_reads;
+    at_end[flat.slice_ends - 1][1] = flat.plain_reads;
+    z80_plain_reads = flat.slice_ends == 1;
+  };
+  flat.stop_after = 3;
+  z80_run();
+  EXPECT_EQ(at_end[0][0], 2);  // slice 1: watched
+  EXPECT_EQ(at_end[0][1], 0);
+  EXPECT_EQ(at_end[1][0], 2);  // slice 2: plain
+  EXPECT_EQ(at_end[1][1], 2);
+  EXPECT_EQ(at_end[2][0], 4);  // slice 3: watched again
+  EXPECT_EQ(at_end[2][1], 2);
+  z80_plain_reads = true;
+  z80_step();
+  EXPECT_EQ(flat.plain_reads, 3);
+  z80_plain_reads = false;
+  z80_step();
+  EXPECT_EQ(flat.watched_reads, 5);
+}
+
 // An index-prefixed jump to itself still uses up the budget, so the machine
 // gets control back every slice.
 TEST(Slices, PrefixedJumpToItselfEndsSlices) {

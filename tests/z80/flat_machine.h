@@ -1,5 +1,6 @@
-// Test machine for the Z80 core: a flat 64 KB memory, 256 input ports with
-// fixed values, a log of port accesses and a scriptable slice end.
+// Test machine for the Z80 core: a flat 64 KB memory read through either
+// callback (each counted), 256 input ports with fixed values, a log of port
+// accesses and a scriptable slice end.
 //
 // This header defines the five callbacks the core needs, so include it from
 // exactly one source file per test program.
@@ -36,11 +37,20 @@ struct FlatMachine {
   std::vector<int32_t> budgets_at_end;  // budget seen by each call
   std::vector<uint16_t> pcs_at_end;
   void (*on_slice_end)() = nullptr;
+  long watched_reads = 0;  // through z80_read
+  long plain_reads = 0;    // through z80_read_plain
 };
 
 FlatMachine flat;
 
-uint8_t z80_read(uint16_t address) { return flat.memory[address]; }
+uint8_t z80_read(uint16_t address) {
+  ++flat.watched_reads;
+  return flat.memory[address];
+}
+uint8_t z80_read_plain(uint16_t address) {
+  ++flat.plain_reads;
+  return flat.memory[address];
+}
 void z80_write(uint16_t address, uint8_t value) { flat.memory[address] = value; }
 uint8_t z80_in(uint16_t port) {
   const uint8_t v = flat.port_values[port & 0xFF];
@@ -62,6 +72,7 @@ uint16_t z80_slice_end() {
 inline void flat_reset() {
   flat = FlatMachine{};
   z80 = Z80State{};
+  z80_plain_reads = false;
   z80.period = 1000;
   z80_reset();
 }

@@ -1,6 +1,6 @@
 // A real program: the workload of programs/workload.asm runs to completion
 // under slices and interrupts, and every result matches the host's own
-// computation.
+// computation, on either bus (z80_plain_reads).
 #include <algorithm>
 
 #include "z80/flat_machine.h"
@@ -12,10 +12,13 @@ uint16_t word_at(uint16_t a) {
   return static_cast<uint16_t>(flat.memory[a] | (flat.memory[a + 1] << 8));
 }
 
-TEST(Program, WorkloadMatchesHost) {
+class Program : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Program, WorkloadMatchesHost) {
   const auto code = workload::load(Z80_PROGRAM_DIR "/workload.bin");
   ASSERT_FALSE(code.empty());
   flat_reset();
+  z80_plain_reads = GetParam();
   flat_load(0, code);
   z80.period = 228;
   z80_reset();
@@ -50,6 +53,12 @@ TEST(Program, WorkloadMatchesHost) {
   EXPECT_EQ(word_at(workload::kRounds), 1);
   // Finished on the final HALT with interrupts off.
   EXPECT_EQ(z80.iff & 0x81, 0x80);
+  // Every read went through the bus asked for; the interrupts' pushes read
+  // nothing.
+  EXPECT_GT(GetParam() ? flat.plain_reads : flat.watched_reads, 100000);
+  EXPECT_EQ(GetParam() ? flat.watched_reads : flat.plain_reads, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buses, Program, ::testing::Bool());
 
 }  // namespace

@@ -37,6 +37,7 @@ bool setup() {
   std::memcpy(memory.data(), code.data(), code.size());
   memory[workload::kRepeat] = 1;
   z80 = Z80State{};
+  z80_plain_reads = true;  // as with a plain cartridge
   z80.period = kPeriod;
   z80_reset();
   slice_count = 0;
@@ -104,6 +105,7 @@ int smoke() {
 }  // namespace
 
 uint8_t z80_read(uint16_t address) { return memory[address]; }
+uint8_t z80_read_plain(uint16_t address) { return memory[address]; }
 void z80_write(uint16_t address, uint8_t value) { memory[address] = value; }
 uint8_t z80_in(uint16_t) { return 0xFF; }
 void z80_out(uint16_t, uint8_t) {}
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
   }
   // Recorded with bench_callgrind.sh; see README.md.
   benchmark::AddCustomContext("host instructions per Z80 instruction (callgrind, x86-64)",
-                              "26.3 Release with LTO, 34.0 without");
+                              "20.3 Release with LTO");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

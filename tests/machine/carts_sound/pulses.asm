@@ -1,7 +1,10 @@
-; Sound test cartridge: one-frame pulses. Channel 0 plays period 0x040
-; (1748 Hz); the frame interrupt switches its volume between loudest and
-; off at every frame, so the tone sounds for one frame and rests for the
-; next, forever.
+; Sound test cartridge: one-frame pulses. The frame interrupt switches
+; channel 0 between a tone of period 0x040 (1748 Hz) at its loudest and off
+; at every frame, so the tone sounds for one frame and rests for the next,
+; forever. Each pulse starts its tone afresh (the period goes to 0, which
+; stops the counter, while it rests), so every pulse has the same shape and
+; a pulse's measured length tells only where its ends fall, never where the
+; tone's own edges happen to lie near them.
 
 sound:  equ 0xFF                ; sound chip port
 vdp:    equ 0xBF                ; video chip control port
@@ -16,11 +19,10 @@ flag:   equ 0x7000              ; bit 0: the tone is on
 
 start:  ld a, 0x9F              ; channel 0 off
         out (sound), a
-        ld a, 0x80              ; period 0x040
-        out (sound), a
-        ld a, 0x04
+        ld a, 0x80              ; period 0: stopped
         out (sound), a
         xor a
+        out (sound), a
         ld (flag), a
         ld a, 0xE0              ; video: 16 KB, display on, frame interrupt on
         out (vdp), a
@@ -34,9 +36,19 @@ nmi:    push af
         xor 1
         ld (flag), a
         jr z, off
+        ld a, 0x80              ; period 0x040: the counter starts now
+        out (sound), a
+        ld a, 0x04
+        out (sound), a
         ld a, 0x90              ; loudest
-        jr set
-off:    ld a, 0x9F
-set:    out (sound), a
+        out (sound), a
+        pop af
+        retn
+off:    ld a, 0x9F              ; off
+        out (sound), a
+        ld a, 0x80              ; period 0: the counter stops
+        out (sound), a
+        xor a
+        out (sound), a
         pop af
         retn
