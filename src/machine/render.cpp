@@ -7,14 +7,26 @@
 // high nibble, background in the low one) into the background repeated
 // eight times and the bits that change it to the foreground; the eight
 // pixels are background XOR (mask AND change). The colour table is made
-// again only when the backdrop (what colour 0 shows) changes. Eight equal
-// names in a row cost one lookup. The sprites of a line are drawn over it
-// by sprites.cpp.
+// again only when the backdrop (what colour 0 shows) changes; Graphics I
+// has a table of the pairs by name, made again when its 32 colour bytes
+// change. Eight equal names in a row cost one lookup. The sprites of a
+// line are drawn over it by sprites.cpp.
+//
+// Most lines show what they showed a frame before. Each line keeps what it
+// was drawn from (vdp_changes): the settings count, the three VRAM slices
+// it read (its name-table row, its pattern row, its colour row or table, in
+// text mode the two slices of its 40 names) and the sum of their change
+// counts. The counts only grow, so the sum moves when any of them does. A
+// line with the settings count and the sum as before stays in the frame
+// buffer as it is; only its sprites are drawn again, after sprites.cpp has
+// put back what they covered. A register written in mid-frame thus redraws
+// the lines after it, and those before it in the next frame.
 #include "machine/render.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/scanline.h"
 #include "machine/sprites.h"
 #include "machine/vdp.h"
 
@@ -37,33 +49,92 @@ uint64_t pair_background[256];
 uint64_t pair_change[256];
 int pairs_backdrop = kNoBackdrop;
 
+// What each display line was last drawn from (vdp_changes).
+struct DrawnLine {
+  uint32_t settings;
+  uint32_t changes;  // sum of the change counts of the slices
+  uint16_t slice[3];
+};
+DrawnLine drawn[kVisibleLines];
+inline uint32_t changes_of(const DrawnLine& d) {
+  const uint32_t* v = vdp_changes.vram;
+  return v[d.slice[0]] + v[d.slice[1]] + v[d.slice[2]];
+}
+
+// Whether line y would come out as it is in the frame buffer.
+inline bool kept(int y) {
+  const DrawnLine& d = drawn[y];
+  return d.settings == vdp_changes.settings && d.changes == changes_of(d);
+}
+
+// Line y is drawn now from these three slices.
+inline void record(int y, unsigned a, unsigned b, unsigned c) {
+  DrawnLine& d = drawn[y];
+  d.settings = vdp_changes.settings;
+  d.slice[0] = static_cast<uint16_t>(a);
+  d.slice[1] = static_cast<uint16_t>(b);
+  d.slice[2] = static_cast<uint16_t>(c);
+  const uint32_t* v = vdp_changes.vram;
+  d.changes = v[a] + v[b] + v[c];
+}
+
 inline uint64_t eight(unsigned pattern, unsigned colour) {
   return pair_background[colour] ^ (pixel_mask[pattern] & pair_change[colour]);
 }
 
-// The 32 columns of a Graphics I or II line: name n shows the pattern
-// byte patterns[n * 8] in the colours of colours[colour_index(n)]. Eight
-// equal names in a row (a blank stretch) are drawn from one lookup.
-template <typename ColourIndex>
+// The 32 columns of a Graphics I or II line: name n shows its pattern byte
+// p = patterns[n * 8] as the eight pixels pixels(n, p). Eight equal names
+// in a row (a blank stretch) are drawn from one lookup.
+template <typename Pixels>
 inline void pattern_columns(uint8_t* out, const uint8_t* names, const uint8_t* patterns,
-                            const uint8_t* colours, ColourIndex colour_index) {
+                            Pixels pixels) {
 #pragma GCC unroll 4
   for (int g = 0; g < 32; g += 8) {
     uint64_t group;
     std::memcpy(&group, names + g, 8);
-    const unsigned first = names[g];
-    if (group == first * kBytes) {
-      const uint64_t v = eight(patterns[first * 8], colours[colour_index(first)]);
+    // Eight equal bytes: the group is the same turned by one byte.
+    if (group == ((group >> 8) | (group << 56))) {
+      const size_t first = names[g];
+      const uint64_t v = pixels(first, patterns[first * 8]);
 #pragma GCC unroll 8
       for (int c = g; c < g + 8; ++c) std::memcpy(out + c * 8, &v, 8);
       continue;
     }
 #pragma GCC unroll 8
     for (int c = g; c < g + 8; ++c) {
-      const unsigned n = names[c];
-      const uint64_t v = eight(patterns[n * 8], colours[colour_index(n)]);
+      const size_t n = names[c];
+      const uint64_t v = pixels(n, patterns[n * 8]);
       std::memcpy(out + c * 8, &v, 8);
     }
+  }
+}
+
+// Graphics I gives each group of eight names one colour byte. The colour
+// pairs of every name, from the 32 bytes at the colour base: made again
+// when those bytes, the base or the backdrop have changed.
+uint64_t name_background[256];
+uint64_t name_change[256];
+struct NameColoursKey {
+  uint32_t changes;  // of the colour table's slice
+  uint32_t forgets;
+  uint16_t base;
+  int backdrop;
+};
+NameColoursKey name_colours_key = {0, 0, 0, kNoBackdrop};
+uint32_t forgets = 0;  // render_forget_lines calls
+
+void make_name_colours() {
+  const NameColoursKey key = {vdp_changes.vram[vram_row_slice(vdp.colour_base)], forgets,
+                              vdp.colour_base, pairs_backdrop};
+  const NameColoursKey& k = name_colours_key;
+  if (k.changes == key.changes && k.forgets == key.forgets && k.base == key.base &&
+      k.backdrop == key.backdrop)
+    return;
+  name_colours_key = key;
+  const uint8_t* colours = vdp.vram + vdp.colour_base;
+  for (int n = 0; n < 256; ++n) {
+    name_background[n] = pair_background[colours[n >> 3]];
+    name_change[n] = pair_change[colours[n >> 3]];
   }
 }
 
@@ -71,18 +142,21 @@ inline void store8(uint8_t* out, uint64_t v) { std::memcpy(out, &v, 8); }
 
 inline uint8_t* row_of(int y) { return frame_buffer + (y + kBorder) * kFrameWidth; }
 
-// Common start of a line: colour 0 becomes the backdrop. Returns the
-// backdrop's index.
-inline uint8_t begin_line() {
+// The colour pairs for a new backdrop: colour 0 becomes the backdrop.
+__attribute__((noinline)) void make_pairs() {
   colour_map[0] = vdp.backdrop ? colour_map[vdp.backdrop] : colour_map[16];
-  if (pairs_backdrop != vdp.backdrop) {
-    pairs_backdrop = vdp.backdrop;
-    for (int k = 0; k < 256; ++k) {
-      const uint64_t fg = colour_map[k >> 4] * kBytes, bg = colour_map[k & 15] * kBytes;
-      pair_background[k] = bg;
-      pair_change[k] = fg ^ bg;
-    }
+  pairs_backdrop = vdp.backdrop;
+  for (int k = 0; k < 256; ++k) {
+    const uint64_t fg = colour_map[k >> 4] * kBytes, bg = colour_map[k & 15] * kBytes;
+    pair_background[k] = bg;
+    pair_change[k] = fg ^ bg;
   }
+}
+
+// Common start of a line drawn: the colour pairs made again when the
+// backdrop has changed. Returns the backdrop's index.
+inline uint8_t begin_line() {
+  if (pairs_backdrop != vdp.backdrop) make_pairs();
   return colour_map[vdp.backdrop];
 }
 
@@ -92,6 +166,14 @@ inline bool display_on() { return vdp.regs[1] & 0x40; }
 inline void end_line(int y, uint8_t b) {
   if (y == 0) std::memset(frame_buffer, b, kBorder * kFrameWidth);
   if (y == 191) std::memset(frame_buffer + (kBorder + 192) * kFrameWidth, b, kBorder * kFrameWidth);
+}
+
+// A graphics-mode line kept as it is: its sprites drawn again. True when
+// kept.
+inline bool graphics_kept(int y) {
+  if (!kept(y)) return false;
+  if (display_on()) render_sprites(y, true);
+  return true;
 }
 
 // Shared frame of the three graphics-mode renderers; draw_pixels fills the
@@ -107,7 +189,7 @@ inline void graphics_line(int y, DrawPixels draw_pixels) {
     store8(row, border);
     draw_pixels(row + kBorder);
     store8(row + kBorder + 256, border);
-    render_sprites(y);
+    render_sprites(y, false);
   }
   end_line(y, b);
 }
@@ -119,6 +201,7 @@ bool init_renderer() {
   colour_map[0] = 0;
   colour_map[16] = 0;
   pairs_backdrop = kNoBackdrop;
+  render_forget_lines();
   for (int p = 0; p < 256; ++p) {
     uint8_t bytes[8];
     for (int i = 0; i < 8; ++i) bytes[i] = (p & (0x80 >> i)) ? 0xFF : 0x00;
@@ -136,16 +219,26 @@ void free_renderer() {
   frame_buffer = nullptr;
 }
 
+void render_forget_lines() {
+  // A settings count that moves on: every line was drawn with another.
+  ++vdp_changes.settings;
+  ++forgets;
+}
+
 void render_line_text(int y) {
-  constexpr int kTextBorder = 16;
+  constexpr int kTextBorder = 16, kTextNames = 40;
+  if (kept(y)) return;
+  const unsigned names_at = vdp.name_base + (y >> 3) * kTextNames, r = y & 7;
+  record(y, vram_row_slice(names_at), vram_row_slice(names_at + kTextNames - 1),
+         vram_plane_slice(vdp.pattern_base, r));
   uint8_t b = begin_line();
   uint8_t* row = row_of(y);
   if (!display_on()) {
     std::memset(row, b, kFrameWidth);
   } else {
     std::memset(row, b, kTextBorder);
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 40;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + (y & 7);
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + r;
     const unsigned pair = (vdp.text_colour << 4) | vdp.backdrop;
     const uint64_t background = pair_background[pair], change = pair_change[pair];
     uint8_t* out = row + kTextBorder;
@@ -162,10 +255,15 @@ void render_line_text(int y) {
 }
 
 void render_line_graphics1(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    pattern_columns(out, vdp.vram + vdp.name_base + (y >> 3) * 32,
-                    vdp.vram + vdp.pattern_base + (y & 7), vdp.vram + vdp.colour_base,
-                    [](unsigned n) { return n >> 3; });
+  if (graphics_kept(y)) return;
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = y & 7;
+  record(y, vram_row_slice(names_at), vram_plane_slice(vdp.pattern_base, r),
+         vram_row_slice(vdp.colour_base));
+  graphics_line(y, [names_at, r](uint8_t* out) {
+    make_name_colours();
+    pattern_columns(
+        out, vdp.vram + names_at, vdp.vram + vdp.pattern_base + r,
+        [](size_t n, unsigned p) { return name_background[n] ^ (pixel_mask[p] & name_change[n]); });
   });
 }
 
@@ -175,27 +273,63 @@ void render_line_graphics1(int y) {
 //   pattern: (R4 bit 2) << 13 | (t AND R4 AND 3) << 11 | n << 3 | r
 //   colour:  (R3 bit 7) << 13 | ((t << 11 | n << 3 | r) AND ((R3 AND 0x7F) << 6 | 0x3F))
 // with n the name byte and r = y AND 7; the bit-13 parts are the bases.
+namespace {
+
+// The Graphics II tables of each third as the registers set them, made
+// again when the settings count has moved.
+struct Thirds {
+  uint32_t settings;
+  unsigned colour_mask;
+  unsigned patterns_at[3], colours_at[3];  // for pixel row 0
+};
+Thirds thirds = {0, 0, {}, {}};
+
+inline const Thirds& graphics2_thirds() {
+  if (thirds.settings != vdp_changes.settings) {
+    thirds.settings = vdp_changes.settings;
+    thirds.colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
+    for (unsigned t = 0; t < 3; ++t) {
+      thirds.colours_at[t] = vdp.colour_base + ((t << 11) & thirds.colour_mask);
+      thirds.patterns_at[t] = vdp.pattern_base + ((t & vdp.regs[4] & 3) << 11);
+    }
+  }
+  return thirds;
+}
+
+}  // namespace
+
 void render_line_graphics2(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    const int third = y >> 6, r = y & 7;
-    const int colour_mask = ((vdp.regs[3] & 0x7F) << 6) | 0x3F;
-    const uint8_t* colours = vdp.vram + vdp.colour_base + (((third << 11) | r) & colour_mask);
-    const unsigned name_mask = colour_mask & kAllNameBits;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((third & vdp.regs[4] & 3) << 11) + r;
+  if (graphics_kept(y)) return;
+  const Thirds& t = graphics2_thirds();
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32;
+  const unsigned third = y >> 6, r = y & 7;
+  const unsigned colours_at = t.colours_at[third] + r;
+  const unsigned patterns_at = t.patterns_at[third] + r;
+  record(y, vram_row_slice(names_at), vram_plane_slice(patterns_at, r),
+         vram_plane_slice(colours_at, r));
+  graphics_line(y, [=](uint8_t* out) {
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* colours = vdp.vram + colours_at;
+    const unsigned name_mask = t.colour_mask & kAllNameBits;
+    const uint8_t* patterns = vdp.vram + patterns_at;
     if (name_mask == kAllNameBits) {
-      pattern_columns(out, names, patterns, colours, [](unsigned n) { return n * 8; });
+      pattern_columns(out, names, patterns,
+                      [colours](size_t n, unsigned p) { return eight(p, colours[n * 8]); });
     } else {
-      pattern_columns(out, names, patterns, colours,
-                      [name_mask](unsigned n) { return (n * 8) & name_mask; });
+      pattern_columns(out, names, patterns, [colours, name_mask](size_t n, unsigned p) {
+        return eight(p, colours[(n * 8) & name_mask]);
+      });
     }
   });
 }
 
 void render_line_multicolour(int y) {
-  graphics_line(y, [y](uint8_t* out) {
-    const uint8_t* names = vdp.vram + vdp.name_base + (y >> 3) * 32;
-    const uint8_t* patterns = vdp.vram + vdp.pattern_base + ((y >> 2) & 7);
+  if (graphics_kept(y)) return;
+  const unsigned names_at = vdp.name_base + (y >> 3) * 32, r = (y >> 2) & 7;
+  record(y, vram_row_slice(names_at), vram_plane_slice(vdp.pattern_base, r), kUnchangingSlice);
+  graphics_line(y, [names_at, r](uint8_t* out) {
+    const uint8_t* names = vdp.vram + names_at;
+    const uint8_t* patterns = vdp.vram + vdp.pattern_base + r;
     for (unsigned g = 0; g < 32; g += 8) {
 #pragma GCC unroll 8
       for (unsigned c = g; c < g + 8; ++c)

@@ -20,13 +20,20 @@ inline constexpr Rgb tms_palette[16] = {
     {160, 32, 32}, {64, 192, 224}, {224, 32, 32},   {224, 96, 96},  {192, 192, 32}, {192, 192, 128},
     {32, 128, 32}, {192, 64, 160}, {160, 160, 160}, {224, 224, 224}};
 
-// Every colour goes through this table; entry 0 is rewritten per line to
-// the backdrop (or to entry 16, which holds 0, when the backdrop is 0).
+// Every colour goes through this table; entry 0 is rewritten to the
+// backdrop when a line is drawn with a new one (or to entry 16, which holds
+// 0, when the backdrop is 0).
 extern uint8_t colour_map[17];
 
 // Builds the colour table and allocates the frame buffer (cleared to 0).
 bool init_renderer();
 void free_renderer();
+
+// A line is drawn again only when something it is drawn from has changed
+// since it was last drawn; otherwise only its sprites are. This makes every
+// line draw again in full the next time: after a reset, a new frame buffer,
+// or VRAM changed other than through the data port.
+void render_forget_lines();
 
 void render_line_text(int y);
 void render_line_graphics1(int y);

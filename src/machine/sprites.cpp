@@ -30,6 +30,10 @@
 // or when a line is drawn out of order (a state loaded in mid-frame, a test
 // drawing a single line). X, pattern and colour are read as each line is
 // drawn.
+//
+// A line the renderer keeps from the frame before still shows that frame's
+// sprites: before drawing, the 32 pixels under each span are saved, and
+// over a kept line they are put back first.
 #include "machine/sprites.h"
 
 #include <algorithm>
@@ -58,6 +62,35 @@ struct LineLists {
   int next_line;           // the line expected next (-1: none); any other lists again
 };
 LineLists lists = {{}, {}, kEntries - 1, -1};
+
+// The display pixels the sprites of each line were drawn over: 32 from
+// each x, for the spans drawn on the line the last time.
+constexpr int kSpanPixels = 32;
+constexpr int kLastSpanX = 256 - kSpanPixels;
+struct Covered {
+  uint8_t count[kVisibleLines];
+  uint8_t x[kVisibleLines][kDrawnPerLine];
+  uint8_t pixels[kVisibleLines][kDrawnPerLine][kSpanPixels];
+};
+Covered covered;
+
+inline uint8_t* display_row(int y) { return frame_buffer + (y + kBorder) * kFrameWidth + kBorder; }
+
+// Saves the pixels under span i of line y, starting at x: clipped to the
+// picture, a span lies inside the 32 pixels from x, or from 0 or 224.
+inline void cover(int y, uint8_t* row, int i, int x) {
+  x = std::min(std::max(x, 0), kLastSpanX);
+  covered.x[y][i] = static_cast<uint8_t>(x);
+  std::memcpy(covered.pixels[y][i], row + x, kSpanPixels);
+}
+
+// Puts back what the sprites of line y covered the last time, in reverse:
+// the row as it was before them.
+void uncover(int y, uint8_t* row) {
+  for (int i = covered.count[y] - 1; i >= 0; --i)
+    std::memcpy(row + covered.x[y][i], covered.pixels[y][i], kSpanPixels);
+  covered.count[y] = 0;
+}
 
 // A byte with every bit doubled: bit 7 becomes bits 15 and 14.
 struct Magnified {
@@ -99,8 +132,9 @@ void list_entry(int e, int begin, int end) {
   }
 }
 
-// Lists the entries of lines from..191.
-void list_lines(int from) {
+// Lists the entries of lines from..191. Out of line: it runs once a frame
+// and would cost every line register saves.
+__attribute__((noinline)) void list_lines(int from) {
   std::memset(lists.count + from, 0, kVisibleLines - from);
   const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
   const int height = sprite_height(vdp.regs[1]);
@@ -161,17 +195,20 @@ inline bool span_of(const uint8_t* a, int y, const uint8_t* patterns, SpriteSpan
 
 // Draws the listed sprites of line y and looks for collisions.
 template <bool kBig, bool kMagnify>
-void draw_line(int y, int listed) {
+void draw_line(int y, uint8_t* row, int listed) {
   const uint8_t* attr = vdp.vram + vdp.sprite_attr_base;
   const uint8_t* patterns = vdp.vram + vdp.sprite_pattern_base;
   const int drawn = listed < kDrawnPerLine ? listed : kDrawnPerLine;
   SpriteSpan spans[kDrawnPerLine];
   int n = 0;
-  for (int i = 0; i < drawn; ++i)
-    if (span_of<kBig, kMagnify>(attr + lists.entry[y][i] * 4, y, patterns, spans[n])) ++n;
-
+  for (int i = 0; i < drawn; ++i) {
+    if (span_of<kBig, kMagnify>(attr + lists.entry[y][i] * 4, y, patterns, spans[n])) {
+      cover(y, row, n, spans[n].x);
+      ++n;
+    }
+  }
+  covered.count[y] = static_cast<uint8_t>(n);
   // Back to front: the lower entry ends up in front.
-  uint8_t* row = frame_buffer + (y + kBorder) * kFrameWidth + kBorder;
   // Eight pixels at a time: the bytes of the span select where the colour
   // goes; the others are written back as they were (a span starting left of
   // the picture or ending right of it stays inside the frame buffer).
@@ -193,18 +230,34 @@ void draw_line(int y, int listed) {
 }
 
 // By register 1 bits 1-0: size, magnification.
-constexpr void (*kDrawLine[4])(int, int) = {draw_line<false, false>, draw_line<false, true>,
-                                            draw_line<true, false>, draw_line<true, true>};
+constexpr void (*kDrawLine[4])(int, uint8_t*, int) = {
+    draw_line<false, false>, draw_line<false, true>, draw_line<true, false>, draw_line<true, true>};
 
 }  // namespace
 
 void sprites_changed() { lists.next_line = -1; }
 
-void render_sprites(int y) {
-  // Line 0 (after line 191 the next line is none) lists every frame.
-  if (y != lists.next_line) list_lines(y);
-  lists.next_line = y + 1 < kVisibleLines ? y + 1 : -1;
+namespace {
+
+// What needs the row of line y: what the sprites covered put back over a
+// kept row (forgotten over a new one), then the listed sprites drawn. Out
+// of line, so that a line without sprites pays for none of it.
+__attribute__((noinline)) void sprites_over_row(int y, bool kept, int listed) {
+  uint8_t* row = display_row(y);
+  if (kept)
+    uncover(y, row);
+  else
+    covered.count[y] = 0;
+  if (listed) kDrawLine[vdp.regs[1] & (kSizeBit | kMagnifyBit)](y, row, listed);
+}
+
+}  // namespace
+
+void render_sprites(int y, bool kept) {
+  // Line 0 lists every frame.
+  if (y == 0 || y != lists.next_line) list_lines(y);
+  lists.next_line = y + 1;
   const int listed = lists.count[y];
   update_fifth(y, listed);
-  if (listed) kDrawLine[vdp.regs[1] & (kSizeBit | kMagnifyBit)](y, listed);
+  if (listed | covered.count[y]) sprites_over_row(y, kept, listed);
 }

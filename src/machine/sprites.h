@@ -23,5 +23,7 @@ void sprites_changed();
 
 // Draws the sprites of display line y over its frame-buffer row and
 // updates the fifth-sprite and collision bits of the status. Called by the
-// graphics-mode renderers on lines with the display on.
-void render_sprites(int y);
+// graphics-mode renderers on lines with the display on: with `kept` false
+// over a row just drawn, with `kept` true over the row as this left it the
+// last time (what those sprites covered is put back first).
+void render_sprites(int y, bool kept);

@@ -6,6 +6,9 @@
 // counters and a read set-up does not fetch a byte ahead; undefined
 // mode-bit combinations keep the current mode.
 //
+// Writes that change what the lines are drawn from are counted in
+// vdp_changes, so the renderer knows which drawn lines still show it.
+//
 // The status's sprite bits (fifth sprite and its number, collision) are
 // set by the lines as they are drawn (sprites.cpp), the frame flag by the
 // frame end; a read clears all three flags.
@@ -15,6 +18,7 @@
 #include "machine/sprites.h"
 
 VdpState vdp;
+VdpChanges vdp_changes = {1, {}};
 
 const VdpModeRow vdp_modes[4] = {
     {render_line_text, 0x7F, 0x00, 0x3F, 0x00},
@@ -68,10 +72,29 @@ int mode_from_code(int code) {
   }
 }
 
+// What the background of the lines is drawn from, as the registers set it.
+struct Background {
+  uint8_t mode, display, r3, r4, text_colour, backdrop;
+  uint16_t name_base, colour_base, pattern_base;
+};
+Background background() {
+  return {vdp.mode,        static_cast<uint8_t>(vdp.regs[1] & 0x40),
+          vdp.regs[3],     vdp.regs[4],
+          vdp.text_colour, vdp.backdrop,
+          vdp.name_base,   vdp.colour_base,
+          vdp.pattern_base};
+}
+bool same(const Background& a, const Background& b) {
+  return a.mode == b.mode && a.display == b.display && a.r3 == b.r3 && a.r4 == b.r4 &&
+         a.text_colour == b.text_colour && a.backdrop == b.backdrop && a.name_base == b.name_base &&
+         a.colour_base == b.colour_base && a.pattern_base == b.pattern_base;
+}
+
 }  // namespace
 
 void vdp_write_register(int n, uint8_t d) {
   n &= 7;
+  const Background before = background();
   switch (n) {
     case 0:
     case 1: {
@@ -103,6 +126,7 @@ void vdp_write_register(int n, uint8_t d) {
       break;
   }
   vdp.regs[n] = d;
+  if (!same(before, background())) ++vdp_changes.settings;
 }
 
 void vdp_write_control(uint8_t v) {
@@ -129,11 +153,15 @@ void vdp_write_control(uint8_t v) {
 
 void vdp_write_data(uint8_t v) {
   if (!vdp.latch) return;  // half-written control word: the byte is dropped
+  const unsigned a = vdp.write_address;
+  vdp.write_address = static_cast<uint16_t>((a + 1) & kAddressMask);
+  if (vdp.vram[a] == v) return;  // tables rewritten as they were change nothing
+  vdp.vram[a] = v;
   // A Y byte of the sprite attribute table: the table's base is a multiple
   // of 128, so the address without bits 2-6 is the base.
-  if ((vdp.write_address & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
-  vdp.vram[vdp.write_address] = v;
-  vdp.write_address = (vdp.write_address + 1) & kAddressMask;
+  if ((a & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
+  ++vdp_changes.vram[a >> 5];
+  ++vdp_changes.vram[kVramRows + (((a >> 8) & 0x38) | (a & 7))];
 }
 
 uint8_t vdp_read_data() {
@@ -160,4 +188,7 @@ void vdp_reset() {
   vdp.backdrop = 0;
   vdp.mode = kModeText;
   sprites_changed();
+  // A state is loaded as a reset and then VRAM and the registers as stored,
+  // with no line drawn in between.
+  render_forget_lines();
 }

@@ -25,6 +25,34 @@ struct VdpState {
 
 extern VdpState vdp;
 
+// What the line renderer's cache of drawn lines (render.cpp) looks at to
+// know whether a line drawn before would come out the same now.
+// - settings counts the register writes that changed what the background
+//   is drawn from: the mode, the display bit, registers 3 and 4, the name,
+//   colour and pattern bases, the text and backdrop colours; and resets.
+//   Sprite settings and the interrupt bit do not count.
+// - vram counts the data-port writes that changed a byte, by slice: the
+//   byte at address a counts once in its row slice (a >> 5: 32 bytes, a
+//   name-table row or a Graphics I colour table) and once in its plane
+//   slice (one pixel row, a AND 7, of every pattern in its 2 KB table). The
+//   last slice never changes. Writes that leave the byte as it was do not
+//   count.
+// The counts only grow, modulo 2^32.
+constexpr unsigned kVramRows = 0x4000 / 32;
+constexpr unsigned kVramPlanes = 8 * 8;
+constexpr unsigned kUnchangingSlice = kVramRows + kVramPlanes;
+struct VdpChanges {
+  uint32_t settings;
+  uint32_t vram[kUnchangingSlice + 1];
+};
+extern VdpChanges vdp_changes;
+
+inline unsigned vram_row_slice(unsigned address) { return address >> 5; }
+// Pixel row r (0-7) of the patterns in the 2 KB table holding address.
+inline unsigned vram_plane_slice(unsigned address, unsigned r) {
+  return kVramRows + (((address >> 8) & 0x38) | r);
+}
+
 // Register 1: frame interrupt enable; sprite size and magnification.
 // Status: frame flag, fifth-sprite flag, collision flag, sprite number.
 constexpr uint8_t kVdpInterruptEnable = 0x20;

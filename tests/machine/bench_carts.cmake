@@ -21,7 +21,17 @@
 # 145 600 -> 139 300, bench_gfx2 161 600 -> 155 400, bench_multicolour
 # 148 300 -> 142 000, bench_text 109 900 -> 103 600, the bundled game
 # 123 700 -> 116 000 (100 frames), the demo cartridge 311 200 -> 222 000.
-set(CV_BENCH_CARTS gfx1 gfx2 multicolour text)
+# With lines kept while nothing they are drawn from changes (render.cpp),
+# on the tree above (before -> after): bench_gfx1 139 300 -> 85 800
+# (renderer 1.56 -> 0.15 per pixel), bench_gfx2 155 300 -> 115 100 (1.42
+# -> 0.15), bench_multicolour 142 000 -> 113 700 (1.17 -> 0.14),
+# bench_text 103 600 -> 30 700 (1.60 -> 0.11), the bundled game 116 400 ->
+# 81 500 (1.42 -> 0.70: about 40 % of its lines change in each frame).
+# Every line drawn in every frame (bench_gfx1_flip, bench_gfx2_flip: the
+# names shown from two tables in turn): 139 400 -> 135 400 (1.56 -> 1.26)
+# and 155 500 -> 168 200 (1.42 -> 1.38; the sprites' saving of what they
+# cover costs more than the renderer saves there).
+set(CV_BENCH_CARTS gfx1 gfx2 multicolour text gfx1_flip gfx2_flip)
 set(CV_BENCH_CART_DIR ${CMAKE_BINARY_DIR}/assets/carts/bench)
 file(MAKE_DIRECTORY ${CV_BENCH_CART_DIR})
 set(bench_cart_targets "")

@@ -20,7 +20,7 @@ run() {
   # Self cost of the renderer's functions (names as the symbols show them).
   callgrind_annotate --threshold=100 "$out/cg" >"$out/annotated" 2>/dev/null
   lines=$(awk '/render_line_/ { gsub(",", "", $1); s += $1 } END { print s + 0 }' "$out/annotated")
-  sprites=$(awk '/render_sprites|draw_line|spans_collide|list_lines/ { gsub(",", "", $1); s += $1 } END { print s + 0 }' "$out/annotated")
+  sprites=$(awk '/render_sprites|sprites_over_row|draw_line|spans_collide|list_lines/ { gsub(",", "", $1); s += $1 } END { print s + 0 }' "$out/annotated")
   echo "$total $lines $sprites"
 }
 first=$(run "$n")

@@ -1,5 +1,7 @@
 // Line renderers of the four screen modes: borders, display enable, the
 // backdrop through colour 0, and the tables each mode reads.
+#include <vector>
+
 #include "machine/machine_fixture.h"
 
 namespace {
@@ -206,6 +208,97 @@ TEST_F(RenderTest, MidFrameChangeShowsFromTheNextLine) {
   EXPECT_EQ(pixel(0, 8 + 100), 6);
   EXPECT_EQ(pixel(0, 0), 4);    // top border with line 0
   EXPECT_EQ(pixel(0, 207), 6);  // bottom border with line 191
+}
+
+// A line that was drawn is kept while nothing it is drawn from changes;
+// each case changes one thing through the ports, between frames or in
+// mid-frame, and the frames after it must be what drawing every line
+// afresh gives. Three sprites cross the changed rows, so kept lines also
+// get their sprites drawn again over what they covered.
+class KeptLinesTest : public RenderTest {
+ protected:
+  static void vram_put(uint16_t a, uint8_t v) {
+    write_address(a);
+    z80_out(0xBE, v);
+  }
+  // The name shown at column c of character row cr (names at 0x1800).
+  static uint8_t name_at(int cr, int c) { return vdp.vram[0x1800 + cr * 32 + c]; }
+  static void flip(uint16_t a) { vram_put(a, static_cast<uint8_t>(~vdp.vram[a])); }
+};
+
+struct KeptCase {
+  const char* what;
+  const uint8_t* regs;
+  int change_after;  // lines drawn before the change in its frame
+  void (*change)();
+};
+
+TEST_F(KeptLinesTest, EveryChangeShows) {
+  static constexpr uint8_t kG2[8] = {0x02, 0xC2, 0x06, 0xFF, 0x03, 0x36, 0x07, 0x04};
+  static constexpr uint8_t kG1[8] = {0x00, 0xC0, 0x06, 0x80, 0x00, 0x36, 0x07, 0x04};
+  static constexpr uint8_t kMc[8] = {0x00, 0xC8, 0x06, 0x80, 0x00, 0x36, 0x07, 0x04};
+  static constexpr uint8_t kText[8] = {0x00, 0xD0, 0x06, 0x80, 0x00, 0x7E, 0x07, 0xF4};
+  const KeptCase cases[] = {
+      {"Graphics II name in row 5", kG2, 0, [] { vram_put(0x1800 + 5 * 32 + 9, 0x33); }},
+      {"Graphics II pattern row 3 of a name in the middle third", kG2, 0,
+       [] { flip(0x0800 + name_at(10, 4) * 8 + 3); }},
+      {"Graphics II colour row 6 of a name in the last third", kG2, 0,
+       [] { flip(0x2000 + 0x1000 + name_at(20, 17) * 8 + 6); }},
+      {"Graphics II pattern row 1 in mid-frame, after its line in row 2", kG2, 20,
+       [] { flip(name_at(2, 0) * 8 + 1); }},
+      {"Graphics II pattern row 1 in mid-frame, before its line in row 3", kG2, 20,
+       [] { flip(name_at(3, 0) * 8 + 1); }},
+      {"Graphics II backdrop in mid-frame", kG2, 100, [] { reg(7, 0x06); }},
+      {"Graphics II pattern tables in mid-frame", kG2, 70, [] { reg(4, 0x07); }},
+      {"Graphics II sprite moved", kG2, 0, [] { vram_put(0x1B00 + 1, 0x90); }},
+      {"Graphics II sprite table ended early", kG2, 0, [] { vram_put(0x1B00 + 4, 0xD0); }},
+      {"Graphics II sprite patterns moved (register 6)", kG2, 0, [] { reg(6, 0x06); }},
+      {"Graphics II sprite table moved in mid-frame (register 5)", kG2, 90, [] { reg(5, 0x37); }},
+      {"Graphics I colour of names 8-15", kG1, 0, [] { vram_put(0x2001, 0x5C); }},
+      {"Graphics I pattern row 7", kG1, 0, [] { flip(name_at(12, 30) * 8 + 7); }},
+      {"Graphics I name table moved in mid-frame", kG1, 50, [] { reg(2, 0x05); }},
+      {"multicolour block row 5 (lines 84-87)", kMc, 0, [] { flip(name_at(10, 3) * 8 + 5); }},
+      {"text: last character of row 1", kText, 0, [] { vram_put(0x1800 + 40 + 39, 0x41); }},
+      {"text: pattern row 2", kText, 0,
+       [] { flip(0x0000 + vdp.vram[0x1800 + 40 * 4 + 7] * 8 + 2); }},
+  };
+  constexpr int kRows = kFrameWidth * kFrameHeight;
+  std::vector<uint8_t> before(kRows), mid(kRows), kept(kRows);
+  for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+    const KeptCase& c = cases[i];
+    uint32_t seed = 777 + static_cast<uint32_t>(i);
+    for (int a = 0; a < kVramSize; ++a) {
+      seed = seed * 1103515245u + 12345u;
+      vdp.vram[a] = static_cast<uint8_t>(seed >> 16);
+    }
+    // No colour byte with equal halves: every changed pattern bit shows.
+    for (int a = 0x2000; a < 0x3800; ++a)
+      if ((vdp.vram[a] >> 4) == (vdp.vram[a] & 15)) vdp.vram[a] ^= 0x10;
+    const uint8_t sprites[] = {20, 30, 1, 0x0F, 60, 100, 2, 0x08, 160, 140, 3, 0x03, 0xD0};
+    std::memcpy(vdp.vram + 0x1B00, sprites, sizeof sprites);
+    render_forget_lines();  // VRAM written behind the data port's back
+    for (int n = 0; n < 8; ++n) reg(n, c.regs[n]);
+    draw_all_lines();
+    draw_all_lines();
+    std::memcpy(before.data(), frame_buffer, kRows);
+    for (int y = 0; y < c.change_after; ++y) vdp_modes[vdp.mode].render_line(y);
+    c.change();
+    for (int y = c.change_after; y < 192; ++y) vdp_modes[vdp.mode].render_line(y);
+    std::memcpy(mid.data(), frame_buffer, kRows);
+    draw_all_lines();
+    std::memcpy(kept.data(), frame_buffer, kRows);
+    render_forget_lines();
+    draw_all_lines();
+    EXPECT_NE(std::memcmp(before.data(), frame_buffer, kRows), 0) << c.what << ": no change shows";
+    EXPECT_EQ(std::memcmp(kept.data(), frame_buffer, kRows), 0) << c.what;
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y) {
+      const uint8_t* expect =
+          (y < c.change_after ? before.data() : frame_buffer) + (y + 8) * kFrameWidth;
+      wrong += std::memcmp(mid.data() + (y + 8) * kFrameWidth, expect, kFrameWidth) != 0;
+    }
+    EXPECT_EQ(wrong, 0) << c.what << ": lines of the frame it was made in";
+  }
 }
 
 TEST_F(RenderTest, PaletteTable) {

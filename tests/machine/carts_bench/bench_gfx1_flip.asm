@@ -1,0 +1,12 @@
+; Benchmark cartridge: bench_gfx1 with two copies of the names, shown in
+; turn (bench.inc): every line is drawn again in every frame.
+name_count:     equ 768
+pattern_bytes:  equ 0x0800
+colour_table:   equ 0x2000
+colour_bytes:   equ 32
+registers_on:   equ 0xE0                ; display on, frame interrupt, 8x8
+sat_address:    equ 0x1B00
+flip_names:     equ 1
+        include "bench.inc"
+registers:
+        defb 0x00, 0x80, 0x06, 0x80, 0x00, 0x36, 0x07, 0x04
