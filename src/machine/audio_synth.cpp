@@ -87,6 +87,7 @@ void synth_set_timing(int32_t frame_period, int32_t samples_per_frame, int32_t r
 void synth_clear() {
   if (!kernel_ready) build_kernel();
   std::memset(synth.step, 0, sizeof synth.step);
+  synth.stepped = 0;
   synth.base = 0;
   synth.level = 0;
 }
@@ -97,6 +98,24 @@ int synth_end_frame(int16_t* out) {
   if (n > kMaxFrameSamples) n = kMaxFrameSamples;
   int32_t level = synth.level;
   int32_t* step = synth.step;
+  // A frame without steps (the chips silent or holding their levels) whose
+  // carried entries are all zero keeps its level: every sample the same,
+  // and nothing in the buffer to move or clear (only the carried entries
+  // can be non-zero at a frame start; a state load sets them directly).
+  if (!synth.stepped) {
+    int32_t carried = 0;
+    for (int j = 0; j < kSynthTaps; ++j) carried |= step[j];
+    if (carried == 0) {
+      const int16_t v = clamp16(level >> kSynthUnitBits);
+      if (v == 0)
+        std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(n));
+      else
+        for (int i = 0; i < n; ++i) out[i] = v;
+      synth.base = end & kFractionMask;
+      return n;
+    }
+  }
+  synth.stepped = 0;
   int i = 0;
 #if defined(CV_SYNTH_SSE2)
   // Eight samples at a time: the running sums of four entries in a vector
@@ -118,6 +137,30 @@ int synth_end_frame(int16_t* out) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
   }
   level = _mm_cvtsi128_si32(carry);
+#else
+  // Blocks of eight: one test of the clamp for the block (an OR of the
+  // offset values has a bit above 16 if any of them has); the rare block
+  // that needs the clamp is made again with it.
+  constexpr int kBlock = 8;
+  for (; i + kBlock <= n; i += kBlock) {
+    int32_t l = level;
+    uint32_t over = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < kBlock; ++j) {
+      l += step[i + j];
+      const int32_t v = l >> kSynthUnitBits;
+      over |= static_cast<uint32_t>(v + 32768);
+      out[i + j] = static_cast<int16_t>(v);
+    }
+    if (__builtin_expect(over <= 65535u, 1)) {
+      level = l;
+      continue;
+    }
+    for (int j = 0; j < kBlock; ++j) {
+      level += step[i + j];
+      out[i + j] = clamp16(level >> kSynthUnitBits);
+    }
+  }
 #endif
 #pragma GCC unroll 4
   for (; i < n; ++i) {

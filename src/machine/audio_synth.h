@@ -37,6 +37,7 @@ struct AudioSynth {
   uint32_t scale;                               // sample positions per T-state
   int32_t level;                                // the output level at the frame start
   int32_t frame_period;                         // T-states in this audio frame
+  int32_t stepped;                              // a step came this frame
 };
 
 extern AudioSynth synth;
@@ -45,13 +46,18 @@ extern AudioSynth synth;
 // so the integrated level never drifts.
 extern int16_t synth_kernel[kSynthPhases][kSynthTaps];
 
-// A change of the output by `height` at T-state t of the frame
-// (0 <= t < frame_period). A height is one channel's change, at most twice
-// its loudest level, so it fits 16 bits; the products are taken in 32.
-inline void synth_step(int32_t t, int32_t height) {
-  const uint32_t pos = synth.base + static_cast<uint32_t>(t) * synth.scale;
+// The sample position of T-state t; positions of times d apart differ by
+// synth_position(d) - synth.base (modulo 2^32, so exactly), which lets a
+// channel stepping at a steady period carry its position along.
+inline uint32_t synth_position(int32_t t) {
+  return synth.base + static_cast<uint32_t>(t) * synth.scale;
+}
+
+// A step at sample position pos (as synth_position gives it).
+inline void synth_step_at(uint32_t pos, int32_t height) {
   const int16_t* k = synth_kernel[(pos >> (kSynthFraction - kSynthPhaseBits)) & (kSynthPhases - 1)];
   int32_t* d = synth.step + (pos >> kSynthFraction);
+  synth.stepped = 1;
 #if defined(CV_SYNTH_SSE2)
   static_assert(kSynthTaps % 8 == 0, "whole vectors of taps");
   const __m128i h = _mm_set1_epi16(static_cast<int16_t>(height));
@@ -69,6 +75,11 @@ inline void synth_step(int32_t t, int32_t height) {
   for (int j = 0; j < kSynthTaps; ++j) d[j] += height * k[j];
 #endif
 }
+
+// A change of the output by `height` at T-state t of the frame
+// (0 <= t < frame_period). A height is one channel's change, at most twice
+// its loudest level, so it fits 16 bits; the products are taken in 32.
+inline void synth_step(int32_t t, int32_t height) { synth_step_at(synth_position(t), height); }
 
 // Sets the frame length in T-states and the samples it yields before drift
 // steering (735 or 882); `ratio_ppm` stretches the samples per frame by

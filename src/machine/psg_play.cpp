@@ -88,10 +88,27 @@ void run_tone(int ch, int32_t until) {
     return;
   }
   uint8_t out = p.out[ch];
+  if (!clocks_noise) {
+    // Heard and nothing else to do at its edges: the steps alternate, so
+    // the next one is the last one negated (an edge to high steps up).
+    // The edges' sample positions are a steady distance apart.
+    int32_t h = out ? -2 * a : 2 * a;
+    uint32_t pos = synth_position(next);
+    const uint32_t advance = static_cast<uint32_t>(half) * synth.scale;
+    do {
+      synth_step_at(pos, h);
+      h = -h;
+      pos += advance;
+      next += half;
+    } while (next < until);
+    p.out[ch] = h < 0;  // the next edge steps down from high
+    p.next[ch] = next;
+    return;
+  }
   do {
     out ^= 1;
     if (a != 0) synth_step(next, out ? 2 * a : -2 * a);
-    if (clocks_noise && out) shift_noise(next);
+    if (out) shift_noise(next);
     next += half;
   } while (next < until);
   p.out[ch] = out;
@@ -107,10 +124,23 @@ void run_noise(int32_t until) {
     p.next[kNoiseChannel] = next + (until - next + interval - 1) / interval * interval;
     return;
   }
+  // The register and its output in locals; a step only where the output
+  // changes (the level stays for the run).
+  const int white = p.noise_ctrl & kWhiteNoise;
+  const int32_t a2 = 2 * amplitude(kNoiseChannel);
+  uint16_t lfsr = p.lfsr;
+  uint8_t out = p.out[kNoiseChannel];
   do {
-    shift_noise(next);
+    lfsr = psg_noise_shift(lfsr, white);
+    const uint8_t now = static_cast<uint8_t>(lfsr >> 15);
+    if (now != out) {
+      out = now;
+      synth_step(next, now ? a2 : -a2);
+    }
     next += interval;
   } while (next < until);
+  p.lfsr = lfsr;
+  p.out[kNoiseChannel] = out;
   p.next[kNoiseChannel] = next;
 }
 

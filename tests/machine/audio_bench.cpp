@@ -2,9 +2,10 @@
 // audio generation, with the writes a music driver makes during a frame),
 // and the audio callback copying them out of the ring.
 //   machine_audio_bench                 Google Benchmark run
-//   machine_audio_bench --frames N [--console-only]
+//   machine_audio_bench --frames N [--console-only | --silent]
 //                                       N frames of both chips (or the
-//                                       console's alone) and their callbacks,
+//                                       console's alone, or neither sounding)
+//                                       and their callbacks,
 //                                       and exit, for counting instructions
 //                                       per sample:
 //   valgrind --tool=callgrind --toggle-collect='*one_frame*'
@@ -15,13 +16,23 @@
 // Building with -DCMAKE_CXX_FLAGS="-DCV_SCALAR_SYNTH -fno-tree-vectorize"
 // counts the portable synthesis loops as the handheld runs them (without
 // the second flag the desktop's compiler turns them into SSE2 of its own).
+//   machine_audio_bench --hash N [--console-only]
+//                                       prints a hash of the samples of N
+//                                       frames of random writes to both chips
+//                                       (or the console's alone) at random
+//                                       times and drift steering, so a change
+//                                       to the synthesis loops can be shown
+//                                       to keep every sample (compare the
+//                                       SSE2 and the portable build too).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "machine/audio.h"
+#include "machine/audio_synth.h"
 #include "machine/ay_chip.h"
 #include "machine/psg.h"
 #include "machine/psg_play.h"
@@ -33,11 +44,15 @@ namespace {
 // rate 1; AY tones at 262, 523 and 1 kHz, noise on C, the envelope on B.
 // With console_only the AY stays silent (a game without the module).
 bool console_only = false;
+// With silent neither chip is written to after the reset (a game's quiet
+// stretch): what idle chips cost.
+bool silent = false;
 
 void set_up_chips() {
   ay_reset();
   psg_reset(set_channel);
   psg_sync(1);
+  if (silent) return;
   const uint8_t sn[] = {0x8E, 0x0F, 0x90, 0xAF, 0x07, 0xB2, 0xC1, 0x04, 0xD4, 0xE5, 0xF6};
   for (uint8_t b : sn) psg_play_write(0, b);
   const uint8_t ay_regs[][2] = {{0, 0xAB}, {1, 0x01},  {2, 0xD6},  {3, 0x00}, {4, 0x70},
@@ -53,6 +68,10 @@ void set_up_chips() {
 // A frame of a music driver: a volume and a pitch change on each chip at
 // a few points of the frame, then the frame end.
 [[gnu::noinline]] void one_frame(int n) {
+  if (silent) {
+    audio_frame_end();
+    return;
+  }
   psg_play_write(1000, static_cast<uint8_t>(0x90 | (n & 3)));
   psg_play_write(1200, static_cast<uint8_t>(0x80 | (n & 0x0F)));
   psg_play_write(1200, 0x0F);
@@ -95,11 +114,69 @@ void BM_Callback(benchmark::State& state) {
 }
 BENCHMARK(BM_Callback);
 
+// Random register traffic: every kind of write to both chips (periods
+// from the shortest, all noise modes, every envelope shape) at random
+// T-states, each frame at a random steering ratio.
+uint32_t hash_run(int frames) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  set_up_chips();
+  uint32_t hash = 2166136261u;
+  for (int f = 0; f < frames; ++f) {
+    int32_t t = 0;
+    if (next(8) == 0) {
+      // Both chips quiet for a while: frames without steps, the first
+      // with the previous one's steps carried in.
+      for (uint8_t b : {0x9F, 0xBF, 0xDF, 0xFF}) psg_play_write(0, b);
+      for (uint8_t r = 8; r <= 10; ++r) {
+        ay_select(0, r);
+        ay_write(0, 0);
+      }
+      for (int quiet = static_cast<int>(next(4)); quiet > 0; --quiet) {
+        audio_frame_end();
+        audio_ring_clear();
+        const int16_t* out;
+        const int n = audio_frame_samples(&out);
+        for (int i = 0; i < n; ++i) hash = (hash ^ static_cast<uint16_t>(out[i])) * 16777619u;
+      }
+    }
+    const int writes = static_cast<int>(next(12));
+    for (int w = 0; w < writes; ++w) {
+      t += static_cast<int32_t>(next(static_cast<uint32_t>(synth.frame_period - t) / 4 + 1));
+      psg_play_write(t, static_cast<uint8_t>(next(256)));
+      if (!console_only) {
+        const uint8_t r = static_cast<uint8_t>(next(16));
+        ay_select(t, r);
+        // Mostly audible levels and short periods, so the steps are dense.
+        uint8_t v = static_cast<uint8_t>(next(256));
+        if (r == 13 && next(4) != 0) continue;  // shape writes restart the envelope
+        if ((r == 1 || r == 3 || r == 5 || r == 12) && next(2)) v &= 0x01;
+        ay_write(t, v);
+      }
+    }
+    audio_frame_end();
+    audio_ring_clear();
+    synth_set_timing(synth.frame_period, kNtscSamplesPerFrame,
+                     static_cast<int32_t>(next(10001)) - 5000);
+    const int16_t* out;
+    const int n = audio_frame_samples(&out);
+    for (int i = 0; i < n; ++i) {
+      hash = (hash ^ static_cast<uint16_t>(out[i])) * 16777619u;
+    }
+    hash = (hash ^ static_cast<uint32_t>(n)) * 16777619u;
+  }
+  return hash;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--frames") == 0) {
     console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
+    silent = argc == 4 && std::strcmp(argv[3], "--silent") == 0;
     set_up_chips();
     audio_set_ready(1);
     audio_set_enabled(1);
@@ -115,6 +192,11 @@ int main(int argc, char** argv) {
       }
     }
     return check == 0xFFFFFFFFu;  // keeps the output live
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "--hash") == 0) {
+    console_only = argc == 4 && std::strcmp(argv[3], "--console-only") == 0;
+    std::printf("%08x\n", hash_run(std::atoi(argv[2])));
+    return 0;
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
