@@ -53,6 +53,8 @@ void audio_resync();
 
 // The ring, for tests of the hand-over.
 int audio_ring_fill();       // samples waiting
+bool audio_ring_playing();   // the reader plays (from the target fill until an underrun)
+bool audio_ring_playing();   // the reader plays (not before the target fill, nor after an underrun)
 int32_t audio_steer_ppm();   // the present steering
 void audio_ring_clear();     // main thread, while no callback runs
 uint32_t audio_underruns();  // callbacks that found too few samples while playing

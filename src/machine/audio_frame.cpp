@@ -21,7 +21,6 @@
 #include "machine/scanline.h"
 
 void audio_ring_put(const int16_t* samples, int n);  // audio_mixer.cpp
-bool audio_ring_playing();
 
 namespace {
 

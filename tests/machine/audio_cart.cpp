@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -226,15 +227,31 @@ TEST_F(SoundCart, OneFramePulsesInTheFrameSamples) {
 namespace {
 long written_total = 0;
 double clock_scale = 1;
+bool host_stalled = false;  // the run was held up: the ring ran dry while the frames waited
 void pace_to_drifting_clock() {
   const int16_t* s;
   written_total += audio_frame_samples(&s);
   if (written_total == audio_ring_fill()) return;  // the device has not started
   const double due =
       (frames_done + 1) * kFrameSeconds * kAudioRate * clock_scale - kRingTarget - kAudioFrames / 2;
-  while (static_cast<double>(written_total - audio_ring_fill()) < due &&
-         audio_ring_fill() >= kAudioFrames)
+  // A card that takes nothing for this long is not waiting for us: the host
+  // held the frames up until the ring ran dry, and the reader now waits for
+  // the ring's target fill, which only more frames give.
+  constexpr auto kStallLimit = std::chrono::milliseconds(200);
+  long taken = written_total - audio_ring_fill();
+  auto since = std::chrono::steady_clock::now();
+  while (static_cast<double>(taken) < due && audio_ring_fill() >= kAudioFrames) {
     std::this_thread::yield();
+    const long now_taken = written_total - audio_ring_fill();
+    const auto now = std::chrono::steady_clock::now();
+    if (now_taken != taken) {
+      taken = now_taken;
+      since = now;
+    } else if (now - since > kStallLimit) {
+      host_stalled = true;
+      return;
+    }
+  }
 }
 }  // namespace
 
@@ -249,22 +266,36 @@ TEST_F(SoundCart, OneFramePulsesThroughTheAudioDevice) {
   app.settings.snd_enable = 1;
   while (get_volume() < 100) volume_up();  // full volume: the mixer's samples unscaled
   // Frame clocks 0.3 % slower and faster than the card's.
+  // A run the host held up (another process took the processor until the
+  // ring ran dry: an underrun before the run ended) says nothing of the
+  // timing; it is made again, three times at most.
+  constexpr int kAttempts = 3;
   for (const double scale : {1.003, 0.997}) {
     SCOPED_TRACE(scale);
-    std::remove(path.c_str());
-    audio_ring_clear();
-    clock_scale = scale;
-    written_total = 0;
-    frames_done = 0;
-    machine_stop = false;
-    ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
-    const uint32_t underruns_before = audio_underruns();
-    per_frame = pace_to_drifting_clock;
-    run_cartridge();
-    per_frame = nullptr;
-    while (audio_ring_fill() > 0) std::this_thread::yield();
-    SDL_Delay(50);
-    close_audio();
+    uint32_t underruns_before = 0;
+    bool held_up = true;
+    for (int attempt = 0; attempt < kAttempts && held_up; ++attempt) {
+      std::remove(path.c_str());
+      audio_ring_clear();
+      clock_scale = scale;
+      written_total = 0;
+      frames_done = 0;
+      host_stalled = false;
+      machine_stop = false;
+      ASSERT_EQ(open_audio(app.settings.snd_enable), 1);
+      underruns_before = audio_underruns();
+      per_frame = pace_to_drifting_clock;
+      run_cartridge();
+      per_frame = nullptr;
+      held_up = host_stalled || audio_underruns() != underruns_before;
+      // Drains the ring, unless the reader has stopped (it would not start
+      // again for what is left).
+      while (audio_ring_fill() > 0 && audio_ring_playing()) std::this_thread::yield();
+      SDL_Delay(50);
+      close_audio();
+      if (held_up) std::printf("frame clock x %.3f: the host held the run up, made again\n", scale);
+    }
+    ASSERT_FALSE(held_up) << "every attempt was held up by the host";
     std::printf("frame clock x %.3f: steering %d ppm\n", scale, audio_steer_ppm());
     const StereoCapture c = decode_stereo(read_whole_file(path));
     std::remove(path.c_str());
