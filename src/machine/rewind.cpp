@@ -34,6 +34,7 @@
 
 #include "machine/memory.h"
 #include "machine/state_file.h"
+#include "machine/vdp.h"
 
 namespace {
 
@@ -118,6 +119,39 @@ struct Group {
   Layout layout;     // of all its states
 };
 
+// The VRAM's 2 KB regions, by the video chip's counts of the data-port
+// writes that changed a byte in them (the eight plane slices of a region
+// count each of its bytes once). A region whose count is as it was when a
+// reference took the VRAM has not changed since: it is not compared. Loads
+// write the VRAM without counting, so the counts hold only while no reset
+// (every load resets first) or restore of the ring's own came between.
+constexpr int kVramRegions = kVramSize / 2048;
+struct VramSums {
+  uint32_t region[kVramRegions];
+  uint32_t resets;  // machine_reset_count when taken
+  bool valid;
+};
+
+VramSums vram_sums_now() {
+  VramSums v{};
+  for (int g = 0; g < kVramRegions; ++g) {
+    const uint32_t* c = vdp_changes.vram + kVramRows + 8 * g;
+    v.region[g] = c[0] + c[1] + c[2] + c[3] + c[4] + c[5] + c[6] + c[7];
+  }
+  v.resets = machine_reset_count;
+  v.valid = true;
+  return v;
+}
+
+// Bit g: region g is as the reference with those sums holds it.
+uint32_t vram_unchanged(const VramSums& now, const VramSums& ref) {
+  if (!ref.valid || ref.resets != now.resets) return 0;
+  uint32_t mask = 0;
+  for (int g = 0; g < kVramRegions; ++g)
+    if (now.region[g] == ref.region[g]) mask |= 1u << g;
+  return mask;
+}
+
 struct Ring {
   bool running = false;
   int seconds = 0;
@@ -167,6 +201,8 @@ struct Ring {
   bool deflater_ready = false, inflater_ready = false;
 
   bool have_base = false;
+  VramSums sums_prev{};      // the video chip's change counts as prev holds its VRAM
+  VramSums sums_key{};       // and as last_key holds it
   uint32_t resets_seen = 0;  // machine_reset_count after the ring's own restores
   uint32_t frame = 0;        // frame-end count of the next capture
   int states_in_group = 0;
@@ -309,8 +345,10 @@ void diff_block(DiffWriter& w, const uint8_t* live, const uint8_t* ref, uint32_t
 // what they held). Whole chunks are compared first, so an unchanged one
 // costs a single comparison; a changed one is looked at by its quarters,
 // and a changed quarter block by block.
+// vram_same: the VRAM's 2 KB regions known to equal the reference's (bit
+// per region, vram_unchanged), which are not compared.
 uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool with_fixed,
-                     uint8_t* out) {
+                     uint32_t vram_same, uint8_t* out) {
   DiffWriter w{&ps, ref, out, 4};
   put32(out, ps.total);
   uint32_t start = 0;
@@ -328,11 +366,14 @@ uint32_t encode_diff(const Pieces& ps, uint8_t* ref, uint32_t ref_size, bool wit
     const uint32_t n = start >= ref_size           ? 0
                        : ref_size - start < p.size ? ref_size - start
                                                    : p.size;
+    const bool vram = live == vdp.vram && n == p.size && vram_same != 0;
+    const uint32_t chunk_size = vram ? uint32_t{kVramSize / kVramRegions} : kChunk;
     if (n <= kBlock) {
       diff_block(w, live, r, start, n);
     } else {
-      for (uint32_t chunk = 0; chunk < n; chunk += kChunk) {
-        const uint32_t chunk_end = n - chunk < kChunk ? n : chunk + kChunk;
+      for (uint32_t chunk = 0; chunk < n; chunk += chunk_size) {
+        const uint32_t chunk_end = n - chunk < chunk_size ? n : chunk + chunk_size;
+        if (vram && ((vram_same >> (chunk / chunk_size)) & 1u) != 0) continue;
         if (std::memcmp(live + chunk, r + chunk, chunk_end - chunk) == 0) continue;
         for (uint32_t sub = chunk; sub < chunk_end; sub += kSub) {
           const uint32_t sub_end = chunk_end - sub < kSub ? chunk_end : sub + kSub;
@@ -482,6 +523,13 @@ bool seal_open_group() {
 
 // Opens a new second (after sealing the one before).
 bool open_group() {
+  // An open second with no state yet (the one a continue opens after a
+  // sealed second) takes the key itself: sealed empty, it would be a second
+  // without a key, and no state after it could be rebuilt.
+  if (ring.group_count > 0 && ring.open_size == 0 && open_states() == 0) {
+    group_at(ring.group_count - 1) = Group{};
+    return true;
+  }
   if (!seal_open_group()) return false;
   while (ring.group_count >= ring.group_capacity) drop_oldest_group();
   group_at(ring.group_count) = Group{};
@@ -705,6 +753,8 @@ void rewind_clear() {
   ring.stepping = false;
   ring.restore_key_valid = false;
   ring.decoded_valid = false;
+  ring.sums_prev.valid = false;
+  ring.sums_key.valid = false;
   ring.resets_seen = machine_reset_count;
 }
 
@@ -731,8 +781,14 @@ void rewind_capture() {
   if (key) group_at(ring.group_count - 1).layout = ps.layout;
   while (ring.count >= ring.max_states) drop_oldest_group();
   uint8_t* out = ring.open + ring.open_size;
-  const uint32_t length = key ? encode_diff(ps, ring.last_key, ring.last_key_size, new_layout, out)
-                              : encode_diff(ps, ring.prev, ring.prev_size, false, out);
+  const VramSums sums = vram_sums_now();
+  const uint32_t length =
+      key ? encode_diff(ps, ring.last_key, ring.last_key_size, new_layout,
+                        new_layout ? 0 : vram_unchanged(sums, ring.sums_key), out)
+          : encode_diff(ps, ring.prev, ring.prev_size, false, vram_unchanged(sums, ring.sums_prev),
+                        out);
+  ring.sums_prev = sums;
+  if (key) ring.sums_key = sums;
   entry_at(ring.count) = Entry{open_group_seq(), ring.open_size, length, frame};
   ++ring.count;
   ring.open_size += length;
@@ -770,6 +826,8 @@ bool rewind_step_back() {
   if (state_check(ring.restored, size) != StateError::kNone) return false;
   state_apply(ring.restored, size);
   ring.resets_seen = machine_reset_count;
+  ring.sums_prev.valid = false;  // the VRAM was written without counting
+  ring.sums_key.valid = false;
   ring.cursor = target;
   ring.restored_frame = entry_at(target).frame;
   return true;
@@ -787,12 +845,14 @@ void rewind_continue() {
     ring.last_key_size = ring.restore_key_size;
   }
   ring.count = ring.cursor + 1;
+  // Asked before the seconds after it go, which would make it the newest.
+  const bool shown_open = shown.group == open_group_seq();
   // The seconds after the one shown go; the one shown keeps its bytes (its
   // states after the one shown are no longer listed).
   while (ring.group_count > 0 &&
          ring.group_first_seq + static_cast<uint32_t>(ring.group_count) - 1 > shown.group)
     --ring.group_count;
-  if (shown.group == open_group_seq()) {
+  if (shown_open) {
     ring.open_size = shown.offset + shown.length;
   } else {
     // The second shown is sealed: an empty open second follows it.

@@ -109,6 +109,8 @@ struct PlayRun {
   uint32_t last = 0;       // stop after this frame
   uint32_t rewind_at = 0;  // 0: never
   uint32_t rewind_frames = 0;
+  uint32_t again_at = 0;  // a second step back, once the first is made (0: none)
+  uint32_t again_frames = 0;
   uint32_t rewound_to = 0;  // the frame the step back showed last
   bool skip_hash = false;
   bool use_ring = false;
@@ -118,6 +120,11 @@ PlayRun run;
 
 int frame_input() {
   if (run.use_ring) rewind_capture();
+  if (run.rewind_at == 0 && run.again_at != 0 && run.frame == run.again_at) {
+    run.rewind_at = run.again_at;
+    run.rewind_frames = run.again_frames;
+    run.again_at = 0;
+  }
   if (run.rewind_at != 0 && run.frame == run.rewind_at) {
     run.rewind_at = 0;
     while (rewind_step_back() && rewind_frame() > run.frame - run.rewind_frames) {
@@ -187,19 +194,24 @@ class RewindTest : public ::testing::Test {
 // (the page shown goes with each state), and with one mapping the
 // module's RAM in and out (the memory left out of the comparison while
 // the BIOS is mapped changes under the ring), and with one whose states
-// differ by kilobytes (compressed).
+// differ by kilobytes (compressed); and stepping back a second time into
+// the states taken after the first (compared with the restored machine,
+// whose VRAM a load writes without the video chip's change counts).
 TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
   struct Case {
     std::string cart;
     int seconds;
     uint32_t rewind_at, last;
+    uint32_t again_at = 0;  // and back 2 s from here, into states taken since the first
   };
   for (const Case& c :
        {Case{kGame, kRewindDefaultSeconds, 900, 1200}, Case{kGame, kRewindMinSeconds, 2100, 2400},
         Case{kBanked, kRewindDefaultSeconds, 900, 1200},
         Case{kModule, kRewindDefaultSeconds, 900, 1200},
         Case{kModule, kRewindMinSeconds, 2100, 2400},
-        Case{kVramFill, kRewindDefaultSeconds, 900, 1200}}) {
+        Case{kVramFill, kRewindDefaultSeconds, 900, 1200},
+        Case{kGame, kRewindDefaultSeconds, 900, 1300, 1100},
+        Case{kBanked, kRewindDefaultSeconds, 900, 1300, 1100}}) {
     SCOPED_TRACE(c.cart + " " + std::to_string(c.seconds));
     run = PlayRun{};
     play(c.cart, c.last);
@@ -210,10 +222,16 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
     run.use_ring = true;
     run.rewind_at = c.rewind_at;
     run.rewind_frames = 5 * kFps;
+    run.again_at = c.again_at;
+    run.again_frames = 2 * kFps;
     ASSERT_TRUE(rewind_start(c.seconds, kFps));
     play(c.cart, c.last);
     EXPECT_EQ(run.rewind_at, 0u) << "the step back was made";
-    EXPECT_LE(run.rewound_to, c.rewind_at - run.rewind_frames) << "all the way back";
+    EXPECT_EQ(run.again_at, 0u) << "the second step back was made";
+    if (c.again_at == 0)
+      EXPECT_LE(run.rewound_to, c.rewind_at - run.rewind_frames) << "all the way back";
+    else
+      EXPECT_LE(run.rewound_to, c.again_at - run.rewind_frames) << "all the way back";
     ASSERT_EQ(run.hashes.size(), first.size());
     int differing = 0, first_differing = -1;
     for (size_t i = 0; i < first.size(); ++i) {
@@ -222,7 +240,8 @@ TEST_F(RewindTest, FiveSecondsBackAndOnWithTheSameInputShowsTheSameFrames) {
         ++differing;
       }
     }
-    EXPECT_EQ(differing, 0) << "first differing frame " << first_differing;
+    EXPECT_EQ(differing, 0) << "first differing frame " << first_differing << " rewound_to "
+                            << run.rewound_to;
     // The ring went on from the frame shown: the states after it were
     // dropped and new ones taken.
     EXPECT_GE(rewind_frames_kept(), std::min<uint32_t>(c.last, c.seconds * kFps));
