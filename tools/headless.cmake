@@ -47,10 +47,11 @@ endif()
 # benchmark cartridge (when the tests have built it), without and with the
 # ring taking its states (--rewind 60). Goal: under 10 % more per frame, and
 # under about 7 000 more, as the frame itself gets cheaper. Measured
-# (x86-64, LTO): game 127 807 -> 133 484 (+5 677), Graphics II
-# 89 135 -> 92 265 (+3 130), bench_gfx2 167 500 -> 172 533 (+5 033; it was
+# (x86-64, LTO): game 85 067 -> 90 245 (+5 178), Graphics II
+# 23 466 -> 25 623 (+2 157), bench_gfx2 117 847 -> 121 883 (+4 036; it was
 # +34 500 when every second was compressed). Most of it is comparing the
-# RAM, the VRAM and the sections with the state before; the game's
+# RAM, the VRAM regions the video chip counts a change in and the sections
+# with the state before; the game's
 # differences (some 240 bytes a state) are not worth zlib's 70
 # instructions a byte.
 if(VALGRIND)

@@ -6,7 +6,9 @@
 // place (through the serialiser's pieces), 4 KB, then 1 KB, then 256
 // bytes at a time (a piece of 256 bytes or less, which changes at nearly
 // every frame, is looked at straight away), so a frame that changed a few
-// hundred bytes costs one pass of comparisons; each run found is written over the reference at
+// hundred bytes costs one pass of comparisons (and the VRAM's 2 KB regions
+// in which the video chip counted no change since the reference was taken
+// are not compared at all); each run found is written over the reference at
 // once, which so becomes the state taken. The pieces that cannot change (the cartridge, the BIOS
 // while it is mapped) are left out, but for the first key after that set changes. The states'
 // sections carry no checksums (they never leave memory); a state restored gets them first.
