@@ -12,7 +12,9 @@ the byte where the game resumed to the fade when the menu opened again:
    start two frames apart (a lost or doubled one breaks that);
  - the latency from the write that starts a pulse to its first sample
    leaving for the card is at most 50 ms, and once the steering has
-   settled (5 s) steady: 90 % of the pulse edges within 3 ms.
+   settled (5 s) steady: 90 % of the pulse edges within half a frame
+   (8 ms; a quiet machine gives about 2.5, the host's scheduling under a
+   loaded test run a few more; a latency that drifts spreads far wider).
 
 Latency. A sample plays when the card takes it: the buffer holding it is
 written at a logged time, and the card plays it over the buffer's time, so
@@ -41,6 +43,7 @@ SKIP = 3  # pulses at the output's start, which its fade-in may cut
 EDGE_DELAY = 24  # samples from a frame's start to its edge, at most
 SETTLE_SECONDS = 5  # the steering's settling after the output starts
 HELD_US = 25000  # a frame shown this long after the one before was held up
+STEADY_MS = 8  # the settled latency's 5-95 % spread, at most
 
 
 def read_samples(path):
@@ -211,7 +214,7 @@ def main():
             lo, mid, hi = (settled[int(len(settled) * q)] for q in (0.05, 0.5, 0.95))
             print("after %d s: median %.1f ms, 5-95 %% %.1f-%.1f ms, all %.1f-%.1f ms" %
                   (SETTLE_SECONDS, mid, lo, hi, settled[0], settled[-1]))
-            if hi - lo > 3:
+            if hi - lo > STEADY_MS:
                 faults.append("latency not steady: 5-95 %% %.1f-%.1f ms" % (lo, hi))
     for f in faults:
         print(f)
