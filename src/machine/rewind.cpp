@@ -125,12 +125,11 @@ struct Group {
 // writes that changed a byte in them (the eight plane slices of a region
 // count each of its bytes once). A region whose count is as it was when a
 // reference took the VRAM has not changed since: it is not compared. Loads
-// write the VRAM without counting, so the counts hold only while no reset
-// (every load resets first) or restore of the ring's own came between.
+// write the VRAM without counting: a load from outside starts the ring
+// anew (rewind_clear), and the ring's own restores drop the sums taken.
 constexpr int kVramRegions = kVramSize / 2048;
 struct VramSums {
   uint32_t region[kVramRegions];
-  uint32_t resets;  // machine_reset_count when taken
   bool valid;
 };
 
@@ -140,14 +139,13 @@ VramSums vram_sums_now() {
     const uint32_t* c = vdp_changes.vram + kVramRows + 8 * g;
     v.region[g] = c[0] + c[1] + c[2] + c[3] + c[4] + c[5] + c[6] + c[7];
   }
-  v.resets = machine_reset_count;
   v.valid = true;
   return v;
 }
 
 // Bit g: region g is as the reference with those sums holds it.
 uint32_t vram_unchanged(const VramSums& now, const VramSums& ref) {
-  if (!ref.valid || ref.resets != now.resets) return 0;
+  if (!ref.valid) return 0;
   uint32_t mask = 0;
   for (int g = 0; g < kVramRegions; ++g)
     if (now.region[g] == ref.region[g]) mask |= 1u << g;
