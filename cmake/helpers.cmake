@@ -26,6 +26,17 @@ function(cv_assemble target)
   add_custom_target(${target} ALL DEPENDS ${A_OUTPUT})
 endfunction()
 
+# cv_link_plain(<target>)
+# The program is compiled and linked without link-time optimisation: it links
+# the machine code the libraries' objects carry (CMakeLists.txt). The plugin
+# that reads link-time objects is loaded even by a plain link, hence -fno-lto.
+function(cv_link_plain target)
+  set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  if(CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    target_link_options(${target} PRIVATE -fno-lto)
+  endif()
+endfunction()
+
 # cv_add_gtest(<name> SOURCES ... LIBS ... [DEPENDS target...] [LABEL <label>]
 #              [COST <seconds>])
 # One test program; its GoogleTest cases are registered with CTest, with the
@@ -41,6 +52,7 @@ function(cv_add_gtest name)
     set(T_COST 0)
   endif()
   add_executable(${name} ${T_SOURCES})
+  cv_link_plain(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Fixtures are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

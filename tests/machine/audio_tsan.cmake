@@ -18,7 +18,7 @@ if(NOT CV_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   target_compile_options(machine_audio_tsan PRIVATE -fsanitize=thread -g)
   target_link_options(machine_audio_tsan PRIVATE -fsanitize=thread)
   target_link_libraries(machine_audio_tsan PRIVATE cv_machine Threads::Threads)
-  set_target_properties(machine_audio_tsan PROPERTIES INTERPROCEDURAL_OPTIMIZATION OFF)
+  cv_link_plain(machine_audio_tsan)
   add_test(NAME machine_audio_tsan COMMAND machine_audio_tsan)
   set_tests_properties(machine_audio_tsan PROPERTIES
     ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1"
