@@ -53,6 +53,13 @@ function(cv_add_gtest name)
   endif()
   add_executable(${name} ${T_SOURCES})
   cv_link_plain(${name})
+  if(CV_SANITIZE)
+    # The sanitizer build compiles the test files themselves without
+    # optimisation, in less than half the time: the sanitizers check them
+    # as well at -O0, the code under test keeps -O1, and the Release build
+    # sees the warnings that only optimisation finds.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Fixtures are included by their path under tests/.
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

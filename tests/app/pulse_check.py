@@ -42,7 +42,7 @@ REST = 200  # samples below a quarter of the level between pulses
 SKIP = 3  # pulses at the output's start, which its fade-in may cut
 EDGE_DELAY = 24  # samples from a frame's start to its edge, at most
 SETTLE_SECONDS = 5  # the steering's settling after the output starts
-HELD_US = 25000  # a frame shown this long after the one before was held up
+HELD_US = 25000  # a frame shown, or a buffer written, this long after the one before was held up
 STEADY_MS = 8  # the settled latency's 5-95 % spread, at most
 
 
@@ -127,10 +127,14 @@ def main():
     # A frame shown long after the one before: the host held the program
     # up (a busy machine), and the frame pacing starts its schedule anew
     # from the late frame; the ring then runs low or dry, and the sound
-    # around it and the latency for a while after are not judged.
+    # around it and the latency for a while after are not judged. So too a
+    # buffer written long after the one before: the audio thread was held
+    # up, and the card's clock then takes the buffers it missed at once,
+    # faster than the frames fill the ring.
     game = (play_time_us(buffers, first), play_time_us(buffers, end))
-    held = [(a, b) for a, b in zip(flips, flips[1:])
-            if b - a > HELD_US and game[0] <= a and b <= game[1]]
+    writes = [t for t, _, _ in buffers]
+    held = sorted((a, b) for times in (flips, writes) for a, b in zip(times, times[1:])
+                  if b - a > HELD_US and game[0] <= a and b <= game[1])
     def near_hold(t, before, after):
         return any(a - before <= t <= b + after for a, b in held)
     judged = [not near_hold(play_time_us(buffers, at), 20000, 150000) for at, _ in p]
@@ -218,6 +222,13 @@ def main():
                 faults.append("latency not steady: 5-95 %% %.1f-%.1f ms" % (lo, hi))
     for f in faults:
         print(f)
+    if faults:
+        # For a look at a failure: the host's longest pauses in the game.
+        for name, times in (("frames shown", flips), ("buffers written", writes)):
+            gaps = sorted(((b - a, a) for a, b in zip(times, times[1:])
+                           if game[0] <= a and b <= game[1]), reverse=True)[:3]
+            print("longest gaps between %s: %s" % (name, ", ".join(
+                "%.1f ms at %.2f s" % (g / 1000, (a - game[0]) / 1e6) for g, a in gaps)))
     sys.exit(1 if faults else 0)
 
 
