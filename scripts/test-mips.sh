@@ -24,10 +24,10 @@ shift
 shift || true
 jobs=${CV_JOBS:-$(nproc)}
 [ "${CV_SKIP_INSTALL:-0}" = 1 ] || bash "$here/scripts/install-deps.sh"
-# Link-time optimisation is left out: it costs several times the compile
-# time and these programs are run only to check results.
+# With link-time optimisation, as the handheld's program is built: the test
+# programs link without it (cv_link_plain), so it costs a few seconds.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mipsel-linux-gnu.cmake" -DCV_HANDHELD=ON -DCV_LTO=OFF "$@"
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mipsel-linux-gnu.cmake" -DCV_HANDHELD=ON "$@"
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 CV_JOBS=$jobs bash "$here/scripts/compare-arch.sh" "$host_build" "$build"
