@@ -111,25 +111,20 @@ inline void pattern_columns(uint8_t* out, const uint8_t* names, const uint8_t* p
 
 // Graphics I gives each group of eight names one colour byte. The colour
 // pairs of every name, from the 32 bytes at the colour base: made again
-// when those bytes, the base or the backdrop have changed.
+// when those bytes or the settings (the base, the backdrop, a reset) have
+// changed.
 uint64_t name_background[256];
 uint64_t name_change[256];
 struct NameColoursKey {
   uint32_t changes;  // of the colour table's slice
-  uint32_t forgets;
-  uint16_t base;
-  int backdrop;
+  uint32_t settings;
 };
-NameColoursKey name_colours_key = {0, 0, 0, kNoBackdrop};
-uint32_t forgets = 0;  // render_forget_lines calls
+NameColoursKey name_colours_key = {0, 0};
 
 void make_name_colours() {
-  const NameColoursKey key = {vdp_changes.vram[vram_row_slice(vdp.colour_base)], forgets,
-                              vdp.colour_base, pairs_backdrop};
-  const NameColoursKey& k = name_colours_key;
-  if (k.changes == key.changes && k.forgets == key.forgets && k.base == key.base &&
-      k.backdrop == key.backdrop)
-    return;
+  const NameColoursKey key = {vdp_changes.vram[vram_row_slice(vdp.colour_base)],
+                              vdp_changes.settings};
+  if (name_colours_key.changes == key.changes && name_colours_key.settings == key.settings) return;
   name_colours_key = key;
   const uint8_t* colours = vdp.vram + vdp.colour_base;
   for (int n = 0; n < 256; ++n) {
@@ -222,7 +217,6 @@ void free_renderer() {
 void render_forget_lines() {
   // A settings count that moves on: every line was drawn with another.
   ++vdp_changes.settings;
-  ++forgets;
 }
 
 void render_line_text(int y) {

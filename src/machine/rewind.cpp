@@ -136,7 +136,7 @@ struct VramSums {
 VramSums vram_sums_now() {
   VramSums v{};
   for (int g = 0; g < kVramRegions; ++g) {
-    const uint32_t* c = vdp_changes.vram + kVramRows + 8 * g;
+    const uint32_t* c = vdp_changes.vram + vram_plane_slice(g * 2048u, 0);
     v.region[g] = c[0] + c[1] + c[2] + c[3] + c[4] + c[5] + c[6] + c[7];
   }
   v.valid = true;

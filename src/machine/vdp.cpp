@@ -160,8 +160,8 @@ void vdp_write_data(uint8_t v) {
   // A Y byte of the sprite attribute table: the table's base is a multiple
   // of 128, so the address without bits 2-6 is the base.
   if ((a & kSpriteYByteMask) == vdp.sprite_attr_base) sprites_changed();
-  ++vdp_changes.vram[a >> 5];
-  ++vdp_changes.vram[kVramRows + (((a >> 8) & 0x38) | (a & 7))];
+  ++vdp_changes.vram[vram_row_slice(a)];
+  ++vdp_changes.vram[vram_plane_slice(a, a & 7)];
 }
 
 uint8_t vdp_read_data() {
